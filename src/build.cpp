@@ -1,0 +1,175 @@
+// Building the model: loads, appends, deletions and resizing.
+#include <cfloat>
+
+#include "checks.h"
+
+// Column bounds and objective of a loadProblem argument: R's NULL is a missing
+// array, for which Clp takes its defaults.
+static const double *optional(SEXP x, int n, const char *what) {
+    if (x == R_NilValue) return nullptr;
+    const double *p = REAL(x);
+    needLength(x, n, what);
+    return p;
+}
+
+static SEXP load(SEXP h, SEXP ncols, SEXP nrows, const int *rowIndices, SEXP ri,
+                 const int *colStarts, SEXP cs, const double *values, SEXP vals, SEXP colLower,
+                 SEXP colUpper, SEXP obj, SEXP rowLower, SEXP rowUpper) {
+    Clp_Simplex *m = guard(h);
+    int nr = asInt(nrows), nc = asInt(ncols);
+    needCount(nc, "the number of columns");
+    needCount(nr, "the number of rows");
+    const double *cl = optional(colLower, nc, "the column lower bounds");
+    const double *cu = optional(colUpper, nc, "the column upper bounds");
+    const double *ob = optional(obj, nc, "the objective coefficients");
+    const double *rl = optional(rowLower, nr, "the row lower bounds");
+    const double *ru = optional(rowUpper, nr, "the row upper bounds");
+    int nnz = checkStarts(cs, colStarts, nc, "the column starts");
+    needLength(ri, nnz, "the row indices");
+    needLength(vals, nnz, "the values");
+    checkRange(rowIndices, nnz, nr, "the row indices");
+    clpCall([&] { Clp_loadProblem(m, nc, nr, colStarts, rowIndices, values, cl, cu, ob, rl, ru); });
+    keepNamesInStep(m, false);
+    return R_NilValue;
+}
+
+SEXP loadProblem(SEXP h, SEXP ncols, SEXP nrows, SEXP ri, SEXP cs, SEXP vals, SEXP colLower,
+                 SEXP colUpper, SEXP obj, SEXP rowLower, SEXP rowUpper) {
+    const int *rowIndices = intData(ri);
+    const int *colStarts = intData(cs);
+    const double *values = realData(vals);
+    return load(h, ncols, nrows, rowIndices, ri, colStarts, cs, values, vals, colLower, colUpper,
+                obj, rowLower, rowUpper);
+}
+
+SEXP loadMatrix(SEXP h, SEXP ncols, SEXP nrows, SEXP ri, SEXP cs, SEXP vals) {
+    const int *rowIndices = intData(ri);
+    const int *colStarts = intData(cs);
+    const double *values = realData(vals);
+    return load(h, ncols, nrows, rowIndices, ri, colStarts, cs, values, vals, R_NilValue,
+                R_NilValue, R_NilValue, R_NilValue, R_NilValue);
+}
+
+// The checks shared by addRows and addCols: n new vectors, each with its
+// entries indexing the other dimension of the model (bound of them).
+static void checkAppend(Clp_Simplex *m, int n, int have, const char *noun, SEXP starts,
+                        const int *s, SEXP ind, const int *idx, SEXP vals, int bound,
+                        const char *idxWhat) {
+    needCount(n, "the number of new vectors");
+    if (n == 0) return;
+    // Without a matrix Clp starts an empty one, which only fits a model with
+    // none of these vectors yet.
+    if (have > 0 && !hasMatrix(m))
+        Rf_error("the model has no constraint matrix for its %d existing %s; load a problem first",
+                 have, noun);
+    int nnz = checkStarts(starts, s, n, "the starts");
+    needLength(ind, nnz, idxWhat);
+    needLength(vals, nnz, "the values");
+    checkRange(idx, nnz, bound, idxWhat);
+}
+
+SEXP addRows(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP starts, SEXP cols, SEXP vals) {
+    const double *lo = realData(lower), *up = realData(upper);
+    const int *s = intData(starts), *ci = intData(cols);
+    const double *v = realData(vals);
+    Clp_Simplex *m = guard(h);
+    int k = asInt(n);
+    checkAppend(m, k, Clp_numberRows(m), "rows", starts, s, cols, ci, vals,
+                Clp_numberColumns(m), "the column indices");
+    if (k == 0) return R_NilValue;
+    needLength(lower, k, "the lower bounds");
+    needLength(upper, k, "the upper bounds");
+    clpCall([&] { Clp_addRows(m, k, lo, up, s, ci, v); });
+    return R_NilValue;
+}
+
+SEXP addCols(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP obj, SEXP starts, SEXP rows,
+             SEXP vals) {
+    const double *lo = realData(lower), *up = realData(upper), *ob = realData(obj);
+    const int *s = intData(starts), *ri = intData(rows);
+    const double *v = realData(vals);
+    Clp_Simplex *m = guard(h);
+    int k = asInt(n);
+    checkAppend(m, k, Clp_numberColumns(m), "columns", starts, s, rows, ri, vals,
+                Clp_numberRows(m), "the row indices");
+    if (k == 0) return R_NilValue;
+    needLength(lower, k, "the lower bounds");
+    needLength(upper, k, "the upper bounds");
+    needLength(obj, k, "the objective coefficients");
+    clpCall([&] { Clp_addColumns(m, k, lo, up, ob, s, ri, v); });
+    return R_NilValue;
+}
+
+SEXP delRows(SEXP h, SEXP n, SEXP which) {
+    Clp_Simplex *m = guard(h);
+    const int *w = intData(which);
+    int k = asInt(n);
+    needCount(k, "the number of rows to delete");
+    if (k == 0) return R_NilValue;
+    needMatrix(m, "delRows");
+    needLength(which, k, "the row indices");
+    checkDistinct(w, k, Clp_numberRows(m), "the row indices");
+    clpCall([&] { Clp_deleteRows(m, k, w); });
+    return R_NilValue;
+}
+
+SEXP delCols(SEXP h, SEXP n, SEXP which) {
+    Clp_Simplex *m = guard(h);
+    const int *w = intData(which);
+    int k = asInt(n);
+    needCount(k, "the number of columns to delete");
+    if (k == 0) return R_NilValue;
+    needMatrix(m, "delCols");
+    needLength(which, k, "the column indices");
+    checkDistinct(w, k, Clp_numberColumns(m), "the column indices");
+    clpCall([&] { Clp_deleteColumns(m, k, w); });
+    return R_NilValue;
+}
+
+// Appends k empty rows or columns with the bounds a growing resize gives them:
+// free rows, columns between 0 and plus infinity with objective 0.
+static void appendEmpty(Clp_Simplex *m, int k, bool rows) {
+    double *lower = (double *)R_alloc((size_t)k, sizeof(double));
+    double *upper = (double *)R_alloc((size_t)k, sizeof(double));
+    double *zeros = (double *)R_alloc((size_t)k, sizeof(double));
+    int *starts = (int *)R_alloc((size_t)k + 1, sizeof(int));
+    for (int i = 0; i < k; i++) {
+        lower[i] = rows ? -DBL_MAX : 0.0;
+        upper[i] = DBL_MAX;
+        zeros[i] = 0.0;
+        starts[i] = 0;
+    }
+    starts[k] = 0;
+    int noIndex = 0;
+    double noValue = 0.0;
+    if (rows)
+        clpCall([&] { Clp_addRows(m, k, lower, upper, starts, &noIndex, &noValue); });
+    else
+        clpCall([&] { Clp_addColumns(m, k, lower, upper, zeros, starts, &noIndex, &noValue); });
+}
+
+// Clp's own resize widens the model but not its matrix, which then no longer
+// covers the model; so a model with a matrix grows by appending empty rows and
+// columns, which grows both together.
+SEXP resize(SEXP h, SEXP rows, SEXP cols) {
+    Clp_Simplex *m = guard(h);
+    int nr = asInt(rows), nc = asInt(cols);
+    needCount(nr, "the number of rows");
+    needCount(nc, "the number of columns");
+    int r0 = Clp_numberRows(m), c0 = Clp_numberColumns(m);
+    if (nr == r0 && nc == c0) return R_NilValue;
+    if (!hasMatrix(m)) {
+        if (nr < r0 || nc < c0)
+            Rf_error("resize to fewer rows or columns needs a constraint matrix; load a problem "
+                     "first");
+        needArray(Clp_rowLower(m), r0, "row bounds");
+        needArray(Clp_columnLower(m), c0, "column bounds");
+        clpCall([&] { Clp_resize(m, nr, nc); });
+        return R_NilValue;
+    }
+    int rs = nr < r0 ? nr : r0, cs = nc < c0 ? nc : c0;
+    if (rs != r0 || cs != c0) clpCall([&] { Clp_resize(m, rs, cs); });
+    if (nr > rs) appendEmpty(m, nr - rs, true);
+    if (nc > cs) appendEmpty(m, nc - cs, false);
+    return R_NilValue;
+}
