@@ -53,6 +53,17 @@ inline void needArray(const void *p, int n, const char *what) {
         Rf_error("the model holds no %s for its %d entries (was a restore incomplete?)", what, n);
 }
 
+// The five bound and objective arrays behind positive counts; a restore of a
+// file whose array is stored empty leaves the counts without them.
+inline void needProblemArrays(Clp_Simplex *m) {
+    int rows = Clp_numberRows(m), cols = Clp_numberColumns(m);
+    needArray(Clp_columnLower(m), cols, "column lower bounds");
+    needArray(Clp_columnUpper(m), cols, "column upper bounds");
+    needArray(Clp_objective(m), cols, "objective coefficients");
+    needArray(Clp_rowLower(m), rows, "row lower bounds");
+    needArray(Clp_rowUpper(m), rows, "row upper bounds");
+}
+
 inline void needMatrix(Clp_Simplex *m, const char *op) {
     if (!hasMatrix(m)) Rf_error("%s needs a constraint matrix; load a problem first", op);
 }

@@ -27,14 +27,8 @@ SEXP printModel(SEXP h, SEXP prefix) {
     const char *pfx = stringArg(prefix, "the prefix");
     Clp_Simplex *m = guard(h);
     needMatrix(m, "printModel");
-    int nr = Clp_numberRows(m), nc = Clp_numberColumns(m);
-    needArray(Clp_columnLower(m), nc, "column bounds");
-    needArray(Clp_columnUpper(m), nc, "column bounds");
-    needArray(Clp_objective(m), nc, "objective coefficients");
-    needArray(Clp_rowLower(m), nr, "row bounds");
-    needArray(Clp_rowUpper(m), nr, "row bounds");
+    needProblemArrays(m);
     clpCall([&] { Clp_printModel(m, pfx); });
-    std::fflush(stdout);
     return R_NilValue;
 }
 

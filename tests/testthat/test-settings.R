@@ -106,7 +106,7 @@ test_that("printModel refuses a model Clp would print through missing arrays", {
   })
   expect_match(res[c("new", "resized")], "needs a constraint matrix")
   expect_match(res[["cut"]], "needs a constraint matrix|holds no")
-  expect_match(res[["noRowUpper"]], "holds no row bounds")
+  expect_match(res[["noRowUpper"]], "holds no row upper bounds")
 })
 
 test_that("printModel prints the model on standard output, prefixed line by line", {
