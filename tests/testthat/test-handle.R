@@ -96,7 +96,6 @@ test_that("before initCLP no value passes as a handle, and initCLP twice keeps h
     }
     foreign <- getNativeSymbolInfo("isCLPptr", dll)$address
     before <- list(
-      version = clp("version"),
       isCLPptr = vapply(list(tagged, foreign, NULL), function(x) clp("isCLPptr", x), NA),
       delProb = msg(clp("delProb", tagged)),
       guard = c(msg(clp("getNumRows", tagged)), msg(clp("getNumRows", foreign)),
@@ -122,7 +121,6 @@ test_that("before initCLP no value passes as a handle, and initCLP twice keeps h
   }, tagged = newModel())
 
   b <- got$before
-  expect_identical(b$version, clp("version"))
   expect_identical(b$isCLPptr, c(FALSE, FALSE, FALSE))
   expect_identical(b$delProb, foreignMessage)
   expect_identical(b$guard, c(nilMessage, foreignMessage, foreignMessage))

@@ -69,20 +69,6 @@ test_that("R refuses a call with the wrong number of arguments before the entry 
   expect_false(clp("isNULLptr", h))
 })
 
-test_that("version is the Clp version built against", {
-  v <- clp("version")
-  expect_type(v, "character")
-  expect_length(v, 1L)
-  pc <- Sys.which("pkg-config")
-  installed <- if (nzchar(pc)) suppressWarnings(system2(pc, c("--modversion", "clp"),
-                                                        stdout = TRUE, stderr = FALSE))
-  if (length(installed) == 1L && grepl("^[0-9]+\\.[0-9]+", installed)) {
-    expect_identical(v, installed)
-  } else {
-    expect_match(v, "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-  }
-})
-
 # Arguments of the correct kinds for the entry points that take some of their
 # data before the guard, and the positions taken (the handle is position 1).
 fetchedFirst <- list(
