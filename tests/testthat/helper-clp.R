@@ -17,8 +17,8 @@ load23 <- function(h = newModel()) {
   h
 }
 
-# Runs code in a fresh R process with the package loaded, so that an input
-# that kills the process fails the test instead of the whole run.
+# Runs code in a fresh R process (which must load the package itself), so that
+# an input that kills the process fails the test instead of the whole run.
 inChild <- function(fun, ...) {
   callr::r(fun, args = list(...), libpath = .libPaths(), stdout = "|", stderr = "|")
 }
