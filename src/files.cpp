@@ -1,12 +1,21 @@
 // MPS files and Clp's saved models. File problems come back as Clp's result.
 #include "checks.h"
 
+// A read or restore that leaves the model without names keeps the old name
+// lists when the counts match; rowName would then hand back names of the
+// problem that was replaced.
+static void dropStaleNames(Clp_Simplex *m, int lengthBefore) {
+    if (lengthBefore > 0 && Clp_lengthNames(m) == 0) Clp_dropNames(m);
+}
+
 SEXP readMPS(SEXP h, SEXP fname, SEXP keepNames, SEXP ignoreErrors) {
     const char *file = stringArg(fname, "the file name");
     Clp_Simplex *m = guard(h);
     int ignore = asInt(ignoreErrors);
     int keep = asInt(keepNames);
+    int before = Clp_lengthNames(m);
     int result = clpCall([&] { return Clp_readMps(m, file, keep, ignore); });
+    dropStaleNames(m, before);
     keepNamesInStep(m, false);
     return scalar(result);
 }
@@ -17,13 +26,20 @@ SEXP saveModel(SEXP h, SEXP fname) {
     // Clp empties the file before it reads the matrix and its last column.
     needMatrix(m, "saveModel");
     if (Clp_numberColumns(m) < 1) Rf_error("saveModel needs a model with at least one column");
+    // Clp aborts on name lists out of step with the counts, which a shrinking
+    // resize leaves behind.
+    keepNamesInStep(m, false);
     return scalar(clpCall([&] { return Clp_saveModel(m, file); }));
 }
 
 SEXP restoreModel(SEXP h, SEXP fname) {
     const char *file = stringArg(fname, "the file name");
     Clp_Simplex *m = guard(h);
+    int before = Clp_lengthNames(m);
     int result = clpCall([&] { return Clp_restoreModel(m, file); });
-    keepNamesInStep(m, result == 0);
+    dropStaleNames(m, before);
+    // Also after a restore cut short: the names come before the matrix in the
+    // file and may have been read whole.
+    keepNamesInStep(m, true);
     return scalar(result);
 }

@@ -10,9 +10,9 @@
 // Clp's C interface keeps its C++ model as the first member of its record.
 // The name lists, which no C function measures, are only reachable there; the
 // user pointer, visible from both sides, confirms the layout before use.
-static const ClpModel *cppModel(Clp_Simplex *m) {
+static ClpModel *cppModel(Clp_Simplex *m) {
     static char probe;
-    const ClpModel *cm = *reinterpret_cast<ClpSimplex *const *>(m);
+    ClpModel *cm = *reinterpret_cast<ClpSimplex *const *>(m);
     void *saved = Clp_getUserPointer(m);
     Clp_setUserPointer(m, &probe);
     bool same = cm != nullptr && cm->getUserPointer() == &probe;
@@ -46,7 +46,7 @@ static bool allEmpty(const std::vector<std::string> *names, int n) {
 }
 
 void keepNamesInStep(Clp_Simplex *m, bool restored) {
-    const ClpModel *cm = cppModel(m);
+    ClpModel *cm = cppModel(m);
     const std::vector<std::string> *rn = cm->rowNames(), *cn = cm->columnNames();
     int nr = Clp_numberRows(m), nc = Clp_numberColumns(m);
     int sr = listSize(rn), sc = listSize(cn);
@@ -63,7 +63,11 @@ void keepNamesInStep(Clp_Simplex *m, bool restored) {
     const char **cols = (const char **)R_alloc((size_t)(nc > 0 ? nc : 1), sizeof(char *));
     for (int i = 0; i < nr; i++) rows[i] = nameOrDefault(rn, i, shifted ? nr : 0, 'R');
     for (int j = 0; j < nc; j++) cols[j] = nameOrDefault(cn, j, shifted ? nc : 0, 'C');
+    // Copying recomputes the length from the names; like a load or a restore,
+    // the repair keeps the length the model had, and defaults raise it to 8.
+    int length = Clp_lengthNames(m);
     clpCall([&] { Clp_copyNames(m, rows, cols); });
+    if (Clp_lengthNames(m) < length) cm->setLengthNames(length);
 }
 
 SEXP dropNames(SEXP h) {
@@ -74,11 +78,11 @@ SEXP dropNames(SEXP h) {
 SEXP lengthNames(SEXP h) { return scalar(Clp_lengthNames(guard(h))); }
 
 // Checks a name vector before any C memory is taken for it.
-static int nameCount(SEXP x, int need, const char *what) {
+static int nameCount(SEXP x, int need, const char *noun) {
     if (x != R_NilValue && TYPEOF(x) != STRSXP)
-        Rf_error("%s must be a character vector or NULL", what);
+        Rf_error("the %s names must be a character vector or NULL", noun);
     int n = Rf_length(x);
-    if (n < need) Rf_error("%s has %d names; the model needs %d", what, n, need);
+    if (n < need) Rf_error("copyNames needs %d %s names; %d given", need, noun, n);
     return n;
 }
 
@@ -90,8 +94,8 @@ static const char **nameArray(SEXP x, int n) {
 
 SEXP copyNames(SEXP h, SEXP colNames, SEXP rowNames) {
     Clp_Simplex *m = guard(h);
-    int nc = nameCount(colNames, Clp_numberColumns(m), "the column names");
-    int nr = nameCount(rowNames, Clp_numberRows(m), "the row names");
+    int nc = nameCount(colNames, Clp_numberColumns(m), "column");
+    int nr = nameCount(rowNames, Clp_numberRows(m), "row");
     const char **cols = nameArray(colNames, nc);
     const char **rows = nameArray(rowNames, nr);
     char msg[512];
@@ -115,11 +119,14 @@ static SEXP handBack(SEXP h, SEXP index, SEXP receiver, bool row) {
     const ClpModel *cm = cppModel(m);
     const std::vector<std::string> *names = row ? cm->rowNames() : cm->columnNames();
     if (i >= listSize(names)) Rf_error("the model holds no name for %s %d", noun, i);
+    // Clp copies the whole name, unbounded, into a buffer of its exact size.
     char *buf = R_alloc((*names)[(size_t)i].size() + 1, 1);
-    if (row)
-        Clp_rowName(m, i, buf);
-    else
-        Clp_columnName(m, i, buf);
+    clpCall([&] {
+        if (row)
+            Clp_rowName(m, i, buf);
+        else
+            Clp_columnName(m, i, buf);
+    });
     int len = (int)std::strlen(buf), room = LENGTH(target);
     SET_STRING_ELT(receiver, 0, Rf_mkCharLen(buf, len < room ? len : room));
     return R_NilValue;
@@ -134,8 +141,8 @@ SEXP probName(SEXP h, SEXP maxLen, SEXP receiver) {
     int max = asInt(maxLen);
     if (max == NA_INTEGER) Rf_error("the maximum is NA");
     if (max < 1) Rf_error("the maximum is %d; it must be 1 or more", max);
-    int room = LENGTH(target) + 1;
-    int bounded = max < room ? max : room;
+    // min(max, L + 1), written so that L + 1 cannot overflow.
+    int bounded = max - 1 < LENGTH(target) ? max : LENGTH(target) + 1;
     char *buf = R_alloc((size_t)bounded, 1);
     clpCall([&] { Clp_problemName(m, bounded, buf); });
     SET_STRING_ELT(receiver, 0, Rf_mkChar(buf));
