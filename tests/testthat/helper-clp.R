@@ -20,7 +20,7 @@ load23 <- function(h = newModel()) {
 # Runs code in a fresh R process (which must load the package itself), so that
 # an input that kills the process fails the test instead of the whole run.
 inChild <- function(fun, ...) {
-  callr::r(fun, args = list(...), libpath = .libPaths(), stdout = "|", stderr = "|")
+  callr::r(fun, args = list(...), libpath = .libPaths(), stdout = NULL, stderr = NULL)
 }
 
 DBL_MAX <- .Machine$double.xmax
