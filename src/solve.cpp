@@ -1,12 +1,61 @@
 // Solving: the five initial solves, dual and primal simplex runs, and idiot.
+#include <csetjmp>
+#include <csignal>
+
 #include "checks.h"
+
+// This Clp build keeps its assertions, and a few valid models make one fail
+// inside a solve (the barrier on some unbounded problems), which would abort
+// the R process. While a solve runs, SIGABRT jumps back here instead, and the
+// call ends in an R error. Clp's frames are abandoned half-way, so the model
+// they leave is never touched again: it is detached from its handle and
+// leaked rather than deleted.
+static sigjmp_buf abortJump;
+static volatile sig_atomic_t trapping = 0;
+
+extern "C" void onAbort(int) {
+    if (trapping) siglongjmp(abortJump, 1);
+}
+
+template <class F>
+static int runSolve(SEXP h, F &&solve) {
+    struct sigaction trap, oldAbort, oldInt;
+    std::memset(&trap, 0, sizeof trap);
+    trap.sa_handler = onAbort;
+    sigemptyset(&trap.sa_mask);
+    // The initial solves put a SIGINT handler of Clp's in place until they return.
+    sigaction(SIGINT, nullptr, &oldInt);
+    sigaction(SIGABRT, &trap, &oldAbort);
+
+    char msg[512];
+    volatile int status = -1;
+    volatile bool ok = true;
+    bool aborted = false;
+    if (sigsetjmp(abortJump, 1) == 0) {
+        trapping = 1;
+        ok = clpTry([&] { status = solve(); }, msg, sizeof msg);
+    } else {
+        aborted = true;
+    }
+    trapping = 0;
+    sigaction(SIGABRT, &oldAbort, nullptr);
+
+    if (aborted) {
+        sigaction(SIGINT, &oldInt, nullptr);
+        R_ClearExternalPtr(h);
+        Rf_error("Clp aborted the solve on a failed internal check (its message is above); "
+                 "the model is no longer usable and has been detached from its handle");
+    }
+    if (!ok) Rf_error("%s", msg);
+    return status;
+}
 
 using SolveFn = int (*)(Clp_Simplex *);
 
 // Clp answers a model without an objective or a matrix with -1 itself.
 static SEXP initialSolve(SEXP h, SolveFn solve) {
     Clp_Simplex *m = guard(h);
-    return scalar(clpCall([&] { return solve(m); }));
+    return scalar(runSolve(h, [&] { return solve(m); }));
 }
 
 SEXP solveInitial(SEXP h) { return initialSolve(h, Clp_initialSolve); }
@@ -24,9 +73,15 @@ SEXP dual(SEXP h, SEXP ifValuesPass) {
     Clp_Simplex *m = guard(h);
     int v = asInt(ifValuesPass);
     if (v < 0 || v > 2) badValuesPass("dual", v, "0, 1 or 2");
-    // Without an objective Clp's dual returns at once; with one it needs a matrix.
-    if (Clp_objective(m) != nullptr) needMatrix(m, "dual");
-    return scalar(clpCall([&] { return Clp_dual(m, v); }));
+    if (Clp_objective(m) != nullptr) {
+        needMatrix(m, "dual");
+    } else if (Clp_numberColumns(m) > 0) {
+        // Clp's dual returns at once without an objective, but asserts that
+        // there are no columns; only an incomplete restore leaves both.
+        Rf_error("dual: the model has %d columns but no objective (was a restore incomplete?)",
+                 Clp_numberColumns(m));
+    }
+    return scalar(runSolve(h, [&] { return Clp_dual(m, v); }));
 }
 
 SEXP primal(SEXP h, SEXP ifValuesPass) {
@@ -35,13 +90,16 @@ SEXP primal(SEXP h, SEXP ifValuesPass) {
     bool accepted = (v >= 0 && v <= 2) || (v >= 12 && v <= 99) || (v >= 112 && v <= 199);
     if (!accepted) badValuesPass("primal", v, "0 to 2, 12 to 99 or 112 to 199");
     needMatrix(m, "primal");
-    return scalar(clpCall([&] { return Clp_primal(m, v); }));
+    return scalar(runSolve(h, [&] { return Clp_primal(m, v); }));
 }
 
 SEXP idiot(SEXP h, SEXP effortCode) {
     Clp_Simplex *m = guard(h);
     int code = asInt(effortCode);
     if (Clp_numberRows(m) > 0 || Clp_numberColumns(m) > 0) needMatrix(m, "idiot");
-    clpCall([&] { Clp_idiot(m, code); });
+    runSolve(h, [&] {
+        Clp_idiot(m, code);
+        return 0;
+    });
     return R_NilValue;
 }
