@@ -17,8 +17,11 @@ extern "C" void onAbort(int) {
     if (trapping) siglongjmp(abortJump, 1);
 }
 
+// Every solve reads all the bound and objective arrays of a model that has
+// rows or columns; a restored file can leave one of them out.
 template <class F>
-static int runSolve(SEXP h, F &&solve) {
+static int runSolve(SEXP h, Clp_Simplex *m, F &&solve) {
+    needProblemArrays(m);
     struct sigaction trap, oldAbort, oldInt;
     std::memset(&trap, 0, sizeof trap);
     trap.sa_handler = onAbort;
@@ -55,7 +58,7 @@ using SolveFn = int (*)(Clp_Simplex *);
 // Clp answers a model without an objective or a matrix with -1 itself.
 static SEXP initialSolve(SEXP h, SolveFn solve) {
     Clp_Simplex *m = guard(h);
-    return scalar(runSolve(h, [&] { return solve(m); }));
+    return scalar(runSolve(h, m, [&] { return solve(m); }));
 }
 
 SEXP solveInitial(SEXP h) { return initialSolve(h, Clp_initialSolve); }
@@ -73,15 +76,9 @@ SEXP dual(SEXP h, SEXP ifValuesPass) {
     Clp_Simplex *m = guard(h);
     int v = asInt(ifValuesPass);
     if (v < 0 || v > 2) badValuesPass("dual", v, "0, 1 or 2");
-    if (Clp_objective(m) != nullptr) {
-        needMatrix(m, "dual");
-    } else if (Clp_numberColumns(m) > 0) {
-        // Clp's dual returns at once without an objective, but asserts that
-        // there are no columns; only an incomplete restore leaves both.
-        Rf_error("dual: the model has %d columns but no objective (was a restore incomplete?)",
-                 Clp_numberColumns(m));
-    }
-    return scalar(runSolve(h, [&] { return Clp_dual(m, v); }));
+    // Without an objective Clp's dual returns at once; with one it needs a matrix.
+    if (Clp_objective(m) != nullptr) needMatrix(m, "dual");
+    return scalar(runSolve(h, m, [&] { return Clp_dual(m, v); }));
 }
 
 SEXP primal(SEXP h, SEXP ifValuesPass) {
@@ -90,14 +87,14 @@ SEXP primal(SEXP h, SEXP ifValuesPass) {
     bool accepted = (v >= 0 && v <= 2) || (v >= 12 && v <= 99) || (v >= 112 && v <= 199);
     if (!accepted) badValuesPass("primal", v, "0 to 2, 12 to 99 or 112 to 199");
     needMatrix(m, "primal");
-    return scalar(runSolve(h, [&] { return Clp_primal(m, v); }));
+    return scalar(runSolve(h, m, [&] { return Clp_primal(m, v); }));
 }
 
 SEXP idiot(SEXP h, SEXP effortCode) {
     Clp_Simplex *m = guard(h);
     int code = asInt(effortCode);
     if (Clp_numberRows(m) > 0 || Clp_numberColumns(m) > 0) needMatrix(m, "idiot");
-    runSolve(h, [&] {
+    runSolve(h, m, [&] {
         Clp_idiot(m, code);
         return 0;
     });

@@ -190,12 +190,12 @@ test_that("inputs that abort Clp are refused before Clp runs, the model left as 
     out
   })
   for (case in names(res)) {
-    expect_match(res[[case]]$msg, "ifValuesPass is|needs a constraint matrix|but no objective",
+    expect_match(res[[case]]$msg, "ifValuesPass is|needs a constraint matrix|holds no",
                  label = case)
     expect_true(res[[case]]$kept, label = case)
   }
   expect_match(res[["primal NA"]]$msg, "ifValuesPass is NA", fixed = TRUE)
-  expect_match(res[["dual restoredCut"]]$msg, "has 3 columns but no objective", fixed = TRUE)
+  expect_match(res[["dual restoredCut"]]$msg, "holds no column lower bounds for its 3 entries", fixed = TRUE)
 })
 
 test_that("an abort inside Clp's barrier becomes an R error and detaches the model", {
