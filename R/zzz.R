@@ -1,0 +1,1 @@
+.onLoad <- function(libname, pkgname) invisible(.Call("initCLP", PACKAGE = "Varnok"))
