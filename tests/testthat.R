@@ -1,0 +1,4 @@
+library(testthat)
+library(Varnok)
+
+test_check("Varnok")

@@ -1,0 +1,3 @@
+test_that("version is a string", {
+  expect_type(.Call("version", PACKAGE = "Varnok"), "character")
+})
