@@ -3,28 +3,47 @@
 
 #include "checks.h"
 
-// Column bounds and objective of a loadProblem argument: R's NULL is a missing
-// array, for which Clp takes its defaults.
-static const double *optional(SEXP x, int n, const char *what) {
-    if (x == R_NilValue) return nullptr;
-    const double *p = REAL(x);
-    needLength(x, n, what);
-    return p;
+// An optional array of loadProblem: R's NULL is a missing array, for which
+// Clp takes its defaults.
+static const double *optional(SEXP x) { return x == R_NilValue ? nullptr : REAL(x); }
+
+static void needOptional(SEXP x, int n, const char *what) {
+    if (x != R_NilValue) needLength(x, n, what);
+}
+
+// Bounds, objective and solution of every row and column. Only the restore of
+// a cut or damaged file leaves a positive count without them; Clp would then
+// grow or shrink arrays it does not have and hand back what was in memory.
+static void needComplete(Clp_Simplex *m, const char *op) {
+    int nr = Clp_numberRows(m), nc = Clp_numberColumns(m);
+    bool rows = nr == 0 || (Clp_rowLower(m) && Clp_rowUpper(m) && Clp_primalRowSolution(m) &&
+                            Clp_dualRowSolution(m));
+    bool cols = nc == 0 || (Clp_columnLower(m) && Clp_columnUpper(m) && Clp_objective(m) &&
+                            Clp_primalColumnSolution(m) && Clp_dualColumnSolution(m));
+    if (!rows || !cols)
+        Rf_error("%s needs the bounds, objective and solution of every row and column, which the "
+                 "model lacks (was a restore incomplete?); load a problem first",
+                 op);
 }
 
 static SEXP load(SEXP h, SEXP ncols, SEXP nrows, const int *rowIndices, SEXP ri,
                  const int *colStarts, SEXP cs, const double *values, SEXP vals, SEXP colLower,
                  SEXP colUpper, SEXP obj, SEXP rowLower, SEXP rowUpper) {
     Clp_Simplex *m = guard(h);
+    const double *cl = optional(colLower), *cu = optional(colUpper), *ob = optional(obj);
+    const double *rl = optional(rowLower), *ru = optional(rowUpper);
     int nr = asInt(nrows), nc = asInt(ncols);
     needCount(nc, "the number of columns");
     needCount(nr, "the number of rows");
-    const double *cl = optional(colLower, nc, "the column lower bounds");
-    const double *cu = optional(colUpper, nc, "the column upper bounds");
-    const double *ob = optional(obj, nc, "the objective coefficients");
-    const double *rl = optional(rowLower, nr, "the row lower bounds");
-    const double *ru = optional(rowUpper, nr, "the row upper bounds");
+    needOptional(colLower, nc, "the column lower bounds");
+    needOptional(colUpper, nc, "the column upper bounds");
+    needOptional(obj, nc, "the objective coefficients");
+    needOptional(rowLower, nr, "the row lower bounds");
+    needOptional(rowUpper, nr, "the row upper bounds");
     int nnz = checkStarts(cs, colStarts, nc, "the column starts");
+    // Clp would take the last start as its element count and store nothing.
+    if (nr == 0 && nnz > 0)
+        Rf_error("a problem without rows has no entries, but the column starts end at %d", nnz);
     needLength(ri, nnz, "the row indices");
     needLength(vals, nnz, "the values");
     checkRange(rowIndices, nnz, nr, "the row indices");
@@ -52,16 +71,17 @@ SEXP loadMatrix(SEXP h, SEXP ncols, SEXP nrows, SEXP ri, SEXP cs, SEXP vals) {
 
 // The checks shared by addRows and addCols: n new vectors, each with its
 // entries indexing the other dimension of the model (bound of them).
-static void checkAppend(Clp_Simplex *m, int n, int have, const char *noun, SEXP starts,
-                        const int *s, SEXP ind, const int *idx, SEXP vals, int bound,
-                        const char *idxWhat) {
-    needCount(n, "the number of new vectors");
+static void checkAppend(Clp_Simplex *m, const char *op, int n, const char *countWhat, int have,
+                        const char *noun, SEXP starts, const int *s, SEXP ind, const int *idx,
+                        SEXP vals, int bound, const char *idxWhat) {
+    needCount(n, countWhat);
     if (n == 0) return;
-    // Without a matrix Clp starts an empty one, which only fits a model with
-    // none of these vectors yet.
+    // Without a matrix Clp makes an empty one and numbers the new vectors in it
+    // from 0, so their entries would land on the model's existing ones.
     if (have > 0 && !hasMatrix(m))
         Rf_error("the model has no constraint matrix for its %d existing %s; load a problem first",
                  have, noun);
+    needComplete(m, op);
     int nnz = checkStarts(starts, s, n, "the starts");
     needLength(ind, nnz, idxWhat);
     needLength(vals, nnz, "the values");
@@ -74,8 +94,8 @@ SEXP addRows(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP starts, SEXP cols, SEX
     const double *v = realData(vals);
     Clp_Simplex *m = guard(h);
     int k = asInt(n);
-    checkAppend(m, k, Clp_numberRows(m), "rows", starts, s, cols, ci, vals,
-                Clp_numberColumns(m), "the column indices");
+    checkAppend(m, "addRows", k, "the number of new rows", Clp_numberRows(m), "rows", starts, s,
+                cols, ci, vals, Clp_numberColumns(m), "the column indices");
     if (k == 0) return R_NilValue;
     needLength(lower, k, "the lower bounds");
     needLength(upper, k, "the upper bounds");
@@ -90,8 +110,8 @@ SEXP addCols(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP obj, SEXP starts, SEXP
     const double *v = realData(vals);
     Clp_Simplex *m = guard(h);
     int k = asInt(n);
-    checkAppend(m, k, Clp_numberColumns(m), "columns", starts, s, rows, ri, vals,
-                Clp_numberRows(m), "the row indices");
+    checkAppend(m, "addCols", k, "the number of new columns", Clp_numberColumns(m), "columns",
+                starts, s, rows, ri, vals, Clp_numberRows(m), "the row indices");
     if (k == 0) return R_NilValue;
     needLength(lower, k, "the lower bounds");
     needLength(upper, k, "the upper bounds");
@@ -107,6 +127,7 @@ SEXP delRows(SEXP h, SEXP n, SEXP which) {
     needCount(k, "the number of rows to delete");
     if (k == 0) return R_NilValue;
     needMatrix(m, "delRows");
+    needComplete(m, "delRows");
     needLength(which, k, "the row indices");
     checkDistinct(w, k, Clp_numberRows(m), "the row indices");
     clpCall([&] { Clp_deleteRows(m, k, w); });
@@ -120,6 +141,7 @@ SEXP delCols(SEXP h, SEXP n, SEXP which) {
     needCount(k, "the number of columns to delete");
     if (k == 0) return R_NilValue;
     needMatrix(m, "delCols");
+    needComplete(m, "delCols");
     needLength(which, k, "the column indices");
     checkDistinct(w, k, Clp_numberColumns(m), "the column indices");
     clpCall([&] { Clp_deleteColumns(m, k, w); });
@@ -127,25 +149,38 @@ SEXP delCols(SEXP h, SEXP n, SEXP which) {
 }
 
 // Appends k empty rows or columns with the bounds a growing resize gives them:
-// free rows, columns between 0 and plus infinity with objective 0.
-static void appendEmpty(Clp_Simplex *m, int k, bool rows) {
-    double *lower = (double *)R_alloc((size_t)k, sizeof(double));
-    double *upper = (double *)R_alloc((size_t)k, sizeof(double));
-    double *zeros = (double *)R_alloc((size_t)k, sizeof(double));
-    int *starts = (int *)R_alloc((size_t)k + 1, sizeof(int));
+// free rows, columns between 0 and plus infinity with objective 0. The
+// arrays, of at least k entries, are taken before the first call into Clp.
+struct Empty {
+    double *lower, *upper, *zeros;
+    int *starts;
+};
+
+static Empty emptyVectors(int k) {
+    Empty e;
+    e.lower = (double *)R_alloc((size_t)k, sizeof(double));
+    e.upper = (double *)R_alloc((size_t)k, sizeof(double));
+    e.zeros = (double *)R_alloc((size_t)k, sizeof(double));
+    e.starts = (int *)R_alloc((size_t)k + 1, sizeof(int));
     for (int i = 0; i < k; i++) {
-        lower[i] = rows ? -DBL_MAX : 0.0;
-        upper[i] = DBL_MAX;
-        zeros[i] = 0.0;
-        starts[i] = 0;
+        e.upper[i] = DBL_MAX;
+        e.zeros[i] = 0.0;
+        e.starts[i] = 0;
     }
-    starts[k] = 0;
+    e.starts[k] = 0;
+    return e;
+}
+
+static void appendEmpty(Clp_Simplex *m, const Empty &e, int k, bool rows) {
     int noIndex = 0;
     double noValue = 0.0;
+    for (int i = 0; i < k; i++) e.lower[i] = rows ? -DBL_MAX : 0.0;
     if (rows)
-        clpCall([&] { Clp_addRows(m, k, lower, upper, starts, &noIndex, &noValue); });
+        clpCall([&] { Clp_addRows(m, k, e.lower, e.upper, e.starts, &noIndex, &noValue); });
     else
-        clpCall([&] { Clp_addColumns(m, k, lower, upper, zeros, starts, &noIndex, &noValue); });
+        clpCall([&] {
+            Clp_addColumns(m, k, e.lower, e.upper, e.zeros, e.starts, &noIndex, &noValue);
+        });
 }
 
 // Clp's own resize widens the model but not its matrix, which then no longer
@@ -158,18 +193,20 @@ SEXP resize(SEXP h, SEXP rows, SEXP cols) {
     needCount(nc, "the number of columns");
     int r0 = Clp_numberRows(m), c0 = Clp_numberColumns(m);
     if (nr == r0 && nc == c0) return R_NilValue;
+    if (!hasMatrix(m) && (nr < r0 || nc < c0))
+        Rf_error("resize to fewer rows or columns needs a constraint matrix; load a problem first");
+    needComplete(m, "resize");
     if (!hasMatrix(m)) {
-        if (nr < r0 || nc < c0)
-            Rf_error("resize to fewer rows or columns needs a constraint matrix; load a problem "
-                     "first");
-        needArray(Clp_rowLower(m), r0, "row bounds");
-        needArray(Clp_columnLower(m), c0, "column bounds");
         clpCall([&] { Clp_resize(m, nr, nc); });
-        return R_NilValue;
+    } else {
+        int rs = nr < r0 ? nr : r0, cs = nc < c0 ? nc : c0;
+        int grow = nr - rs > nc - cs ? nr - rs : nc - cs;
+        Empty e = emptyVectors(grow);
+        if (rs != r0 || cs != c0) clpCall([&] { Clp_resize(m, rs, cs); });
+        if (nr > rs) appendEmpty(m, e, nr - rs, true);
+        if (nc > cs) appendEmpty(m, e, nc - cs, false);
     }
-    int rs = nr < r0 ? nr : r0, cs = nc < c0 ? nc : c0;
-    if (rs != r0 || cs != c0) clpCall([&] { Clp_resize(m, rs, cs); });
-    if (nr > rs) appendEmpty(m, nr - rs, true);
-    if (nc > cs) appendEmpty(m, nc - cs, false);
+    // Clp leaves the name lists of a shrinking resize longer than the model.
+    keepNamesInStep(m, false);
     return R_NilValue;
 }

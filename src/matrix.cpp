@@ -2,9 +2,10 @@
 // matrix (new, or only resized) reads as one whose matrix is empty.
 #include "frame.h"
 
-static SEXP zeros(int type, int n) {
-    SEXP v = Rf_allocVector(type, n < 0 ? 0 : n);
-    if (n > 0) std::memset(DATAPTR(v), 0, (size_t)n * (type == INTSXP ? sizeof(int) : sizeof(double)));
+static SEXP zeros(int n) {
+    if (n < 0) n = 0;
+    SEXP v = Rf_allocVector(INTSXP, n);
+    if (n > 0) std::memset(INTEGER(v), 0, sizeof(int) * (size_t)n);
     return v;
 }
 
@@ -18,14 +19,14 @@ SEXP getVecStart(SEXP h) {
     Clp_Simplex *m = guard(h);
     int n = Clp_numberColumns(m) + 1;
     const int *p = Clp_getVectorStarts(m);
-    if (p == nullptr) return zeros(INTSXP, n);
+    if (p == nullptr) return zeros(n);
     return copyInt(p, n, "column starts");
 }
 
 SEXP getVecLen(SEXP h) {
     Clp_Simplex *m = guard(h);
     int n = Clp_numberColumns(m);
-    if (!hasMatrix(m)) return zeros(INTSXP, n);
+    if (!hasMatrix(m)) return zeros(n);
     return copyInt(Clp_getVectorLengths(m), n, "column lengths");
 }
 
