@@ -14,16 +14,9 @@ static void needOptional(SEXP x, int n, const char *what) {
 // Bounds, objective and solution of every row and column. Only the restore of
 // a cut or damaged file leaves a positive count without them; Clp would then
 // grow or shrink arrays it does not have and hand back what was in memory.
-static void needComplete(Clp_Simplex *m, const char *op) {
-    int nr = Clp_numberRows(m), nc = Clp_numberColumns(m);
-    bool rows = nr == 0 || (Clp_rowLower(m) && Clp_rowUpper(m) && Clp_primalRowSolution(m) &&
-                            Clp_dualRowSolution(m));
-    bool cols = nc == 0 || (Clp_columnLower(m) && Clp_columnUpper(m) && Clp_objective(m) &&
-                            Clp_primalColumnSolution(m) && Clp_dualColumnSolution(m));
-    if (!rows || !cols)
-        Rf_error("%s needs the bounds, objective and solution of every row and column, which the "
-                 "model lacks (was a restore incomplete?); load a problem first",
-                 op);
+static void needComplete(Clp_Simplex *m) {
+    needProblemArrays(m);
+    needSolutionArrays(m);
 }
 
 static SEXP load(SEXP h, SEXP ncols, SEXP nrows, const int *rowIndices, SEXP ri,
@@ -71,7 +64,7 @@ SEXP loadMatrix(SEXP h, SEXP ncols, SEXP nrows, SEXP ri, SEXP cs, SEXP vals) {
 
 // The checks shared by addRows and addCols: n new vectors, each with its
 // entries indexing the other dimension of the model (bound of them).
-static void checkAppend(Clp_Simplex *m, const char *op, int n, const char *countWhat, int have,
+static void checkAppend(Clp_Simplex *m, int n, const char *countWhat, int have,
                         const char *noun, SEXP starts, const int *s, SEXP ind, const int *idx,
                         SEXP vals, int bound, const char *idxWhat) {
     needCount(n, countWhat);
@@ -81,7 +74,7 @@ static void checkAppend(Clp_Simplex *m, const char *op, int n, const char *count
     if (have > 0 && !hasMatrix(m))
         Rf_error("the model has no constraint matrix for its %d existing %s; load a problem first",
                  have, noun);
-    needComplete(m, op);
+    needComplete(m);
     int nnz = checkStarts(starts, s, n, "the starts");
     needLength(ind, nnz, idxWhat);
     needLength(vals, nnz, "the values");
@@ -94,7 +87,7 @@ SEXP addRows(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP starts, SEXP cols, SEX
     const double *v = realData(vals);
     Clp_Simplex *m = guard(h);
     int k = asInt(n);
-    checkAppend(m, "addRows", k, "the number of new rows", Clp_numberRows(m), "rows", starts, s,
+    checkAppend(m, k, "the number of new rows", Clp_numberRows(m), "rows", starts, s,
                 cols, ci, vals, Clp_numberColumns(m), "the column indices");
     if (k == 0) return R_NilValue;
     needLength(lower, k, "the lower bounds");
@@ -110,7 +103,7 @@ SEXP addCols(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP obj, SEXP starts, SEXP
     const double *v = realData(vals);
     Clp_Simplex *m = guard(h);
     int k = asInt(n);
-    checkAppend(m, "addCols", k, "the number of new columns", Clp_numberColumns(m), "columns",
+    checkAppend(m, k, "the number of new columns", Clp_numberColumns(m), "columns",
                 starts, s, rows, ri, vals, Clp_numberRows(m), "the row indices");
     if (k == 0) return R_NilValue;
     needLength(lower, k, "the lower bounds");
@@ -127,7 +120,7 @@ SEXP delRows(SEXP h, SEXP n, SEXP which) {
     needCount(k, "the number of rows to delete");
     if (k == 0) return R_NilValue;
     needMatrix(m, "delRows");
-    needComplete(m, "delRows");
+    needComplete(m);
     needLength(which, k, "the row indices");
     checkDistinct(w, k, Clp_numberRows(m), "the row indices");
     clpCall([&] { Clp_deleteRows(m, k, w); });
@@ -141,7 +134,7 @@ SEXP delCols(SEXP h, SEXP n, SEXP which) {
     needCount(k, "the number of columns to delete");
     if (k == 0) return R_NilValue;
     needMatrix(m, "delCols");
-    needComplete(m, "delCols");
+    needComplete(m);
     needLength(which, k, "the column indices");
     checkDistinct(w, k, Clp_numberColumns(m), "the column indices");
     clpCall([&] { Clp_deleteColumns(m, k, w); });
@@ -195,7 +188,7 @@ SEXP resize(SEXP h, SEXP rows, SEXP cols) {
     if (nr == r0 && nc == c0) return R_NilValue;
     if (!hasMatrix(m) && (nr < r0 || nc < c0))
         Rf_error("resize to fewer rows or columns needs a constraint matrix; load a problem first");
-    needComplete(m, "resize");
+    needComplete(m);
     if (!hasMatrix(m)) {
         clpCall([&] { Clp_resize(m, nr, nc); });
     } else {

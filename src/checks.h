@@ -28,11 +28,14 @@ inline int checkStarts(SEXP sv, const int *s, int n, const char *what) {
     return s[n];
 }
 
+[[noreturn]] inline void badIndex(int i, int k, int bound, const char *what) {
+    if (i == NA_INTEGER) Rf_error("%s: NA at position %d", what, k + 1);
+    Rf_error("%s: index %d at position %d is outside 0 to %d", what, i, k + 1, bound - 1);
+}
+
 inline void checkRange(const int *ind, int len, int bound, const char *what) {
     for (int k = 0; k < len; k++)
-        if (ind[k] < 0 || ind[k] >= bound)
-            Rf_error("%s: index %d at position %d is outside 0 to %d", what, ind[k], k + 1,
-                     bound - 1);
+        if (ind[k] < 0 || ind[k] >= bound) badIndex(ind[k], k, bound, what);
 }
 
 // Indices in range and all different; the marks live until the call returns.
@@ -41,8 +44,7 @@ inline void checkDistinct(const int *ind, int len, int bound, const char *what) 
     std::memset(seen, 0, (size_t)(bound > 0 ? bound : 1));
     for (int k = 0; k < len; k++) {
         int i = ind[k];
-        if (i < 0 || i >= bound)
-            Rf_error("%s: index %d at position %d is outside 0 to %d", what, i, k + 1, bound - 1);
+        if (i < 0 || i >= bound) badIndex(i, k, bound, what);
         if (seen[i]) Rf_error("%s: index %d is repeated", what, i);
         seen[i] = 1;
     }
@@ -62,6 +64,15 @@ inline void needProblemArrays(Clp_Simplex *m) {
     needArray(Clp_objective(m), cols, "objective coefficients");
     needArray(Clp_rowLower(m), rows, "row lower bounds");
     needArray(Clp_rowUpper(m), rows, "row upper bounds");
+}
+
+// The four solution arrays, which Clp grows and shrinks with the model.
+inline void needSolutionArrays(Clp_Simplex *m) {
+    int rows = Clp_numberRows(m), cols = Clp_numberColumns(m);
+    needArray(Clp_primalColumnSolution(m), cols, "column solution");
+    needArray(Clp_dualColumnSolution(m), cols, "reduced costs");
+    needArray(Clp_primalRowSolution(m), rows, "row solution");
+    needArray(Clp_dualRowSolution(m), rows, "row duals");
 }
 
 inline void needMatrix(Clp_Simplex *m, const char *op) {
