@@ -353,7 +353,7 @@ test_that("input out of contract is an R error before Clp is called; the model s
   got <- childResults()$outOfContract
   expect_gt(length(got), 80)
   for (r in got) {
-    expect_match(r$msg, paste("is NA|is -1; it must|are needed|must begin with 0|decrease at|is outside",
+    expect_match(r$msg, paste("is NA|NA at position|is -1; it must|are needed|must begin with 0|decrease at|is outside",
                              "is repeated|constraint matrix|without rows", sep = "|"),
                  label = r$label)
     expect_true(r$unchanged, label = r$label)
