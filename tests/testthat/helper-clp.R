@@ -2,6 +2,8 @@
 
 clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
 
+DBL_MAX <- .Machine$double.xmax
+
 # A new model's handle, silent unless a test asks for Clp's messages.
 newModel <- function(logLevel = 0L) {
   h <- attr(clp("initProb", "test"), "clp_ptr")
@@ -17,10 +19,21 @@ load23 <- function(h = newModel()) {
   h
 }
 
-# Runs code in a fresh R process (which must load the package itself), so that
-# an input that kills the process fails the test instead of the whole run.
-inChild <- function(fun, ...) {
-  callr::r(fun, args = list(...), libpath = .libPaths(), stdout = NULL, stderr = NULL)
+# Runs fun in a fresh R process, so that an input that kills the process fails
+# the test instead of the whole run. The fixtures above are there for fun to
+# use, and the package is loaded unless package = FALSE.
+inChild <- function(fun, ..., package = TRUE) {
+  fixtures <- list(clp = clp, newModel = newModel, load23 = load23, DBL_MAX = DBL_MAX)
+  # A closure travels with its environment, which here reaches the package's
+  # namespace; unserialized in the child, that would load the package.
+  for (f in names(fixtures)) if (is.function(fixtures[[f]])) environment(fixtures[[f]]) <- globalenv()
+  environment(fun) <- globalenv()
+  callr::r(function(fun, fixtures, args, package) {
+    if (package) library(Varnok)
+    env <- list2env(fixtures, envir = new.env(parent = globalenv()))
+    for (f in names(fixtures)) if (is.function(env[[f]])) environment(env[[f]]) <- env
+    environment(fun) <- env
+    do.call(fun, args)
+  }, args = list(fun, fixtures, list(...), package), libpath = .libPaths(), stdout = NULL, stderr = NULL)
 }
 
-DBL_MAX <- .Machine$double.xmax

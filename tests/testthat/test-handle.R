@@ -118,7 +118,7 @@ test_that("before initCLP no value passes as a handle, and initCLP twice keeps h
       delProb = list(clp("delProb", first), clp("delProb", tagged))
     )
     list(before = before, after = after)
-  }, tagged = newModel())
+  }, tagged = newModel(), package = FALSE)
 
   b <- got$before
   expect_identical(b$isCLPptr, c(FALSE, FALSE, FALSE))
