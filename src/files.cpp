@@ -1,5 +1,13 @@
 // MPS files and Clp's saved models. File problems come back as Clp's result.
+#include <ClpDualRowSteepest.hpp>
+#include <ClpPrimalColumnSteepest.hpp>
+#include <ClpSimplex.hpp>
+
 #include "checks.h"
+
+// Clp formats a file it cannot open into its fixed 1000-byte message buffer,
+// so a longer name would overflow it.
+static const int longestFileName = 900;
 
 // A read or restore that leaves the model without names keeps the old name
 // lists when the counts match; rowName would then hand back names of the
@@ -11,6 +19,8 @@ static void dropStaleNames(Clp_Simplex *m, int lengthBefore) {
 SEXP readMPS(SEXP h, SEXP fname, SEXP keepNames, SEXP ignoreErrors) {
     const char *file = stringArg(fname, "the file name");
     Clp_Simplex *m = guard(h);
+    if (std::strlen(file) > (size_t)longestFileName)
+        Rf_error("readMPS takes file names of at most %d bytes", longestFileName);
     int ignore = asInt(ignoreErrors);
     int keep = asInt(keepNames);
     int before = Clp_lengthNames(m);
@@ -41,5 +51,18 @@ SEXP restoreModel(SEXP h, SEXP fname) {
     // Also after a restore cut short: the names come before the matrix in the
     // file and may have been read whole.
     keepNamesInStep(m, true);
+    // Clp drops the pivot choices before it reads and makes new ones only
+    // after a complete read; every later solve or save goes through them.
+    ClpSimplex *cm = cppModel(m);
+    if (cm->dualRowPivot() == nullptr)
+        clpCall([&] {
+            ClpDualRowSteepest steepest;
+            cm->setDualRowPivotAlgorithm(steepest);
+        });
+    if (cm->primalColumnPivot() == nullptr)
+        clpCall([&] {
+            ClpPrimalColumnSteepest steepest;
+            cm->setPrimalColumnPivotAlgorithm(steepest);
+        });
     return scalar(result);
 }

@@ -16,11 +16,16 @@
 
 #include "Varnok.h"
 
+class ClpSimplex;
+
 // The handle tag, the symbol TYPE_CLP_PROB once initCLP has run.
 extern SEXP clpProbTag;
 
 // Returns the model behind a problem handle, or raises the guard's R error.
 Clp_Simplex *guard(SEXP h);
+
+// The C++ model behind the C interface's record, or an R error.
+ClpSimplex *cppModel(Clp_Simplex *m);
 
 // Describes the exception being handled; called only inside a catch block.
 void describeException(char *msg, size_t size);

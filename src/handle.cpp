@@ -1,4 +1,6 @@
 // The problem handle: its tag, the guard, the finalizer and the handle entry points.
+#include <ClpSimplex.hpp>
+
 #include "frame.h"
 
 SEXP clpProbTag = nullptr;
@@ -67,4 +69,19 @@ void describeException(char *msg, size_t size) {
     } catch (...) {
         std::snprintf(msg, size, "Clp failed with an unknown C++ exception");
     }
+}
+
+// Clp's C interface keeps its C++ model as the first member of its record.
+// What no C function reaches (the name lists, the pivot choices) is only
+// reachable there; the user pointer, visible from both sides, confirms the
+// layout before use.
+ClpSimplex *cppModel(Clp_Simplex *m) {
+    static char probe;
+    ClpSimplex *cm = *reinterpret_cast<ClpSimplex *const *>(m);
+    void *saved = Clp_getUserPointer(m);
+    Clp_setUserPointer(m, &probe);
+    bool same = cm != nullptr && cm->getUserPointer() == &probe;
+    Clp_setUserPointer(m, saved);
+    if (!same) Rf_error("this build of Clp keeps its model where Varnok cannot reach it");
+    return cm;
 }

@@ -7,20 +7,6 @@
 
 #include "checks.h"
 
-// Clp's C interface keeps its C++ model as the first member of its record.
-// The name lists, which no C function measures, are only reachable there; the
-// user pointer, visible from both sides, confirms the layout before use.
-static ClpModel *cppModel(Clp_Simplex *m) {
-    static char probe;
-    ClpModel *cm = *reinterpret_cast<ClpSimplex *const *>(m);
-    void *saved = Clp_getUserPointer(m);
-    Clp_setUserPointer(m, &probe);
-    bool same = cm != nullptr && cm->getUserPointer() == &probe;
-    Clp_setUserPointer(m, saved);
-    if (!same) Rf_error("this build of Clp keeps its model where Varnok cannot see its names");
-    return cm;
-}
-
 static int listSize(const std::vector<std::string> *names) { return (int)names->size(); }
 
 // A copy of name i of a list, in memory R frees when the call returns; a

@@ -94,6 +94,9 @@ SEXP idiot(SEXP h, SEXP effortCode) {
     Clp_Simplex *m = guard(h);
     int code = asInt(effortCode);
     if (Clp_numberRows(m) > 0 || Clp_numberColumns(m) > 0) needMatrix(m, "idiot");
+    // Clp's idiot reads through a missing row array on a model without rows,
+    // where it has no constraints to work on; it leaves the status alone anyway.
+    if (Clp_numberRows(m) == 0) return R_NilValue;
     runSolve(h, m, [&] {
         Clp_idiot(m, code);
         return 0;
