@@ -92,33 +92,15 @@ test_that("all twelve fail in the guard before reading their second argument", {
 test_that("after an incomplete restore, every missing array is an R error, not a crash", {
   # A regression here writes through a null pointer, so it runs in a child.
   res <- inChild(function(getters, setters) {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    load23 <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-          c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-      h
-    }
-    saved <- tempfile()
-    clp("saveModel", load23(), saved)
-    bytes <- readBin(saved, "raw", file.size(saved))
-    # Clp saves an array as its length and its entries; a length of 0 reads
-    # back as no array, and the restore still succeeds.
-    rowUpper <- c(writeBin(2L, raw()), writeBin(c(4, 6), raw()))
-    at <- Position(function(i) identical(bytes[i + seq_along(rowUpper) - 1], rowUpper),
-                   seq_along(bytes))
+    quiet23 <- function() load23(newModel(-1L))
+    bytes <- savedBytes(quiet23())
     files <- list(cut200 = bytes[1:200], cut400 = bytes[1:400],
-                  noRowUpper = c(bytes[seq_len(at - 1)], writeBin(0L, raw()),
-                                 bytes[-seq_len(at + length(rowUpper) - 1)]))
+                  noRowUpper = withoutRowUpper(bytes))
     lapply(files, function(b) {
-      f <- tempfile()
-      writeBin(b, f)
-      h <- load23()
-      ret <- clp("restoreModel", h, f)
+      r <- restoreBytes(b, into = quiet23())
+      h <- r$h
       msg <- function(expr) tryCatch({ expr; "" }, error = conditionMessage)
-      list(ret = ret, rows = clp("getNumRows", h), cols = clp("getNumCols", h),
+      list(ret = r$ret, rows = clp("getNumRows", h), cols = clp("getNumCols", h),
            get = vapply(getters, function(g) msg(clp(g, h)), ""),
            chg = vapply(setters, function(s) msg(clp(s, h, rep(1, 3))), ""))
     })

@@ -165,18 +165,9 @@ childResults <- local({
   got <- NULL
   function() {
     if (is.null(got)) got <<- inChild(function() {
-      library(Varnok)
-      clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-      newModel <- function() {
-        h <- attr(clp("initProb", "t"), "clp_ptr")
-        clp("setLogLevel", h, -1L)
-        h
-      }
-      load23 <- function(h = newModel()) {
-        clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-            c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-        h
-      }
+      # the models here are silent
+      quiet <- function() newModel(-1L)
+      quiet23 <- function() load23(quiet())
       getters <- c("getNumRows", "getNumCols", "getSolStatus", "getNumNnz", "getVecStart",
                    "getVecLen", "getInd", "getNnz", "getRowLower", "getRowUpper",
                    "getColLower", "getColUpper", "getObjCoefs", "getColPrim", "getRowPrim",
@@ -189,9 +180,9 @@ childResults <- local({
 
       # 1. Input out of contract: an R error, and the model as it was.
       fixtures <- list(
-        loaded = function() { h <- load23(); clp("solveInitial", h); h },
-        resized = function() { h <- newModel(); clp("resize", h, 2L, 3L); h },
-        new = newModel)
+        loaded = function() { h <- quiet23(); clp("solveInitial", h); h },
+        resized = function() { h <- quiet(); clp("resize", h, 2L, 3L); h },
+        new = quiet)
       # Each case: a fixture, an entry point, arguments that are right but for
       # one, given as its position and value.
       variants <- function(fixture, op, base, wrong) {
@@ -250,7 +241,7 @@ childResults <- local({
 
       # 2. Growing a model with a matrix grows the matrix with it.
       grown <- local({
-        h <- names23(load23())
+        h <- names23(quiet23())
         clp("solveInitial", h)
         solved <- model(h)
         clp("resize", h, 3L, 5L)
@@ -260,7 +251,7 @@ childResults <- local({
         printed <- msg(utils::capture.output(clp("printModel", h, "")))
         f <- tempfile()
         saved <- clp("saveModel", h, f)
-        k <- newModel()
+        k <- quiet()
         restored <- clp("restoreModel", k, f)
         same <- identical(model(k)[getters != "getSolStatus"], after[getters != "getSolStatus"])
         ret <- clp("solveInitial", h)
@@ -273,14 +264,14 @@ childResults <- local({
       })
       # one count shrinks while the other grows
       mixed <- local({
-        h <- names23(load23())
+        h <- names23(quiet23())
         clp("resize", h, 1L, 4L)
         list(model = model(h), names = c(rowName(h, 0L), vapply(0:3, function(j) colName(h, j), "")),
              saved = clp("saveModel", h, tempfile()))
       })
       # a model without a matrix grows without one
       bare <- local({
-        h <- names23(local({ h <- newModel(); clp("resize", h, 2L, 3L); h }))
+        h <- names23(fixtures$resized())
         clp("resize", h, 3L, 4L)
         list(model = model(h), names = c(vapply(0:2, function(i) rowName(h, i), ""),
                                          vapply(0:3, function(j) colName(h, j), "")),
@@ -289,9 +280,7 @@ childResults <- local({
 
       # 3. A restore cut short leaves counts without arrays or a matrix; every
       # operation must refuse it or leave a sound model.
-      saved <- tempfile()
-      clp("saveModel", load23(), saved)
-      bytes <- readBin(saved, "raw", file.size(saved))
+      bytes <- savedBytes(quiet23())
       ops <- list(
         resizeSame = function(h) clp("resize", h, clp("getNumRows", h), clp("getNumCols", h)),
         resizeGrow = function(h) clp("resize", h, clp("getNumRows", h) + 1L,
@@ -310,25 +299,18 @@ childResults <- local({
       grew <- function(b, a) {
         identical(a[bounds], Map(c, b[bounds], list(-DBL_MAX, DBL_MAX, 0, DBL_MAX, 0)))
       }
-      DBL_MAX <- .Machine$double.xmax
-      fresh <- model(load23())
+      fresh <- model(quiet23())
       tryModel <- function(h) tryCatch(model(h), error = function(e) NULL)
       cuts <- c(seq(0L, length(bytes) - 1L, by = 6L), 400L, length(bytes) - 1L)
       files <- setNames(lapply(cuts, function(n) bytes[seq_len(n)]), paste0("cut", cuts))
-      # Clp reads an array saved with length 0 as none and restores the rest,
-      # matrix included, with 0.
-      rowUpper <- c(writeBin(2L, raw()), writeBin(c(4, 6), raw()))
-      at <- Position(function(i) identical(bytes[i + seq_along(rowUpper) - 1], rowUpper),
-                     seq_along(bytes))
-      files$noRowUpper <- c(bytes[seq_len(at - 1)], writeBin(0L, raw()),
-                            bytes[-seq_len(at + length(rowUpper) - 1)])
+      # Without its row upper bounds the rest restores, matrix included, with 0.
+      files$noRowUpper <- withoutRowUpper(bytes)
       partial <- lapply(files, function(b) {
-        f <- tempfile()
-        writeBin(b, f)
-        lapply(list(new = newModel, loaded = load23), function(target) {
+        lapply(list(new = quiet, loaded = quiet23), function(target) {
           vapply(names(ops), function(op) {
-            h <- target()
-            ret <- clp("restoreModel", h, f)
+            r <- restoreBytes(b, into = target())
+            h <- r$h
+            ret <- r$ret
             before <- tryModel(h)
             m <- msg(ops[[op]](h))
             if (m != "") return(paste("error", ret))

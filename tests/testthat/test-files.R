@@ -132,16 +132,13 @@ test_that("readMPS sets the problem name and the objective offset, and ignores O
   # whose output goes to a file
   maxFile <- writeMps(append(goodMps, c("OBJSENSE", "    MAX"), after = 1))
   out <- tempfile()
-  dirs <- callr::r(function(f) {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
+  dirs <- inChild(function(f) {
     sapply(c(1, -1), function(d) {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
+      h <- newModel(-1L)
       clp("setObjDir", h, d)
       c(clp("readMPS", h, f, TRUE, FALSE), clp("getObjDir", h))
     })
-  }, list(maxFile), libpath = .libPaths(), stdout = out)
+  }, maxFile, stdout = out)
   expect_identical(dirs, rbind(c(0, 0), c(1, -1)))
   expect_match(readLines(out), "MAX found after OBJSENSE", all = FALSE)
 })
@@ -202,13 +199,6 @@ test_that("a restored model with names saves and restores again with the same na
   # Clp leaves a restored model's name lists twice as long, which made a
   # second save abort
   got <- inChild(function(mps) {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    fresh <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      h
-    }
     nameOf <- function(m, what, i) {
       r <- strrep(" ", 20)
       clp(what, m, i, r)
@@ -219,7 +209,7 @@ test_that("a restored model with names saves and restores again with the same na
         sapply(seq_len(clp("getNumCols", m)) - 1L, function(j) nameOf(m, "colName", j)),
         clp("lengthNames", m))
     }
-    h <- fresh()
+    h <- newModel(-1L)
     clp("readMPS", h, mps, TRUE, FALSE)
     # a name length above the longest name survives the round trip too
     clp("delRows", h, 1L, 2L)
@@ -227,10 +217,10 @@ test_that("a restored model with names saves and restores again with the same na
     clp("delRows", h, 1L, 2L)
     files <- c(tempfile(), tempfile())
     saved <- clp("saveModel", h, files[1])
-    k <- fresh()
+    k <- newModel(-1L)
     restored <- clp("restoreModel", k, files[1])
     again <- clp("saveModel", k, files[2])
-    k2 <- fresh()
+    k2 <- newModel(-1L)
     list(results = c(saved, restored, again, clp("restoreModel", k2, files[2])),
          names = list(names(h), names(k), names(k2)))
   }, writeMps(goodMps))
@@ -269,18 +259,14 @@ test_that("saveModel refuses a model without a matrix or columns and leaves the 
 
 test_that("saveModel after a shrinking resize of a named model saves the names it keeps", {
   got <- inChild(function() {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    h <- attr(clp("initProb", "t"), "clp_ptr")
-    clp("setLogLevel", h, -1L)
+    h <- newModel(-1L)
     clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
         NULL, NULL, NULL, NULL, NULL)
     clp("copyNames", h, c("a", "bb", "ccc"), c("r1", "r2"))
     clp("resize", h, 1L, 2L)
     f <- tempfile()
     saved <- clp("saveModel", h, f)
-    k <- attr(clp("initProb", "t"), "clp_ptr")
-    clp("setLogLevel", k, -1L)
+    k <- newModel(-1L)
     restored <- clp("restoreModel", k, f)
     nameOf <- function(what, i) {
       r <- strrep(" ", 4)
@@ -306,21 +292,15 @@ test_that("after a truncated restore every file and name entry point errs or ans
   h <- quietModel()
   clp("readMPS", h, writeMps(goodMps), TRUE, FALSE)
   clp("solveInitial", h)
-  whole <- tempfile()
-  clp("saveModel", h, whole)
-  bytes <- readBin(whole, "raw", file.size(whole))
+  bytes <- savedBytes(h)
   cuts <- unique(c(0L, 1L, 8L, 100L, length(bytes) %/% 2L, 400L, length(bytes) - 100L,
                    length(bytes) - 1L))
-  got <- inChild(function(bytes, cuts, whole, mps) {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
+  got <- inChild(function(bytes, cuts, mps) {
     sound <- function(expr) tryCatch({ expr; "ok" }, error = function(e) "error")
     lapply(cuts, function(n) {
-      f <- tempfile()
-      writeBin(bytes[seq_len(n)], f)
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      res <- clp("restoreModel", h, f)
+      restored <- restoreBytes(bytes[seq_len(n)], -1L)
+      h <- restored$h
+      res <- restored$ret
       nr <- clp("getNumRows", h)
       nc <- clp("getNumCols", h)
       r <- strrep(" ", 10)
@@ -333,12 +313,12 @@ test_that("after a truncated restore every file and name entry point errs or ans
         copyNames = sound(clp("copyNames", h, paste0("c", seq_len(nc)), paste0("r", seq_len(nr)))),
         rowNameAfterCopy = sound(clp("rowName", h, 0L, r)),
         dropNames = sound(clp("dropNames", h)),
-        restoreAgain = sound(clp("restoreModel", h, f)),
+        restoreAgain = sound(clp("restoreModel", h, restored$file)),
         readMPS = sound(stopifnot(clp("readMPS", h, mps, TRUE, FALSE) == 0)),
-        restoreWhole = sound(stopifnot(clp("restoreModel", h, whole) == 0)))
+        restoreWhole = sound(stopifnot(restoreBytes(bytes, into = h)$ret == 0)))
       list(result = res, calls = calls, rows = clp("getNumRows", h))
     })
-  }, bytes, cuts, whole, writeMps(goodMps))
+  }, bytes, cuts, writeMps(goodMps))
   for (i in seq_along(cuts)) {
     expect_identical(got[[i]]$result, 1L, label = paste("cut at", cuts[i]))
     expect_identical(got[[i]]$rows, 3L, label = paste("cut at", cuts[i]))

@@ -45,8 +45,6 @@ test_that("each kind of value gets its answer from the tests, the guard and delP
   )
   # In a child, since a delProb that deleted twice would kill R.
   got <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
     msg <- function(expr) tryCatch({ expr; NA_character_ }, error = conditionMessage)
     newHandle <- function() attr(clp("initProb", "t"), "clp_ptr")
     # Native symbols are external pointers with a set address and a tag of
@@ -88,7 +86,6 @@ test_that("before initCLP no value passes as a handle, and initCLP twice keeps h
   # the tag TYPE_CLP_PROB, which is not yet the library's tag there.
   got <- inChild(function(tagged) {
     dll <- dyn.load(system.file("libs", "Varnok.so", package = "Varnok"))
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
     msg <- function(expr) tryCatch({ expr; "no error" }, error = conditionMessage)
     rss <- function() {
       as.numeric(sub("\\D*(\\d+).*", "\\1", grep("^VmRSS", readLines("/proc/self/status"),
@@ -135,19 +132,12 @@ test_that("before initCLP no value passes as a handle, and initCLP twice keeps h
 
 test_that("the finalizer frees the models of dropped handles", {
   growth <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
     rss <- function() {
       as.numeric(sub("\\D*(\\d+).*", "\\1", grep("^VmRSS", readLines("/proc/self/status"),
                                                 value = TRUE)))
     }
     round <- function() {
-      for (i in 1:2000) {
-        h <- attr(clp("initProb", "t"), "clp_ptr")
-        clp("setLogLevel", h, 0L)
-        clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-            c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-      }
+      for (i in 1:2000) h <- load23()
       invisible(gc())
     }
     round()

@@ -101,33 +101,15 @@ test_that("deleting columns can leave gaps that the four copies show as Clp keep
 test_that("a model without a constraint matrix reads as one whose matrix is empty", {
   # Clp has no matrix to count the elements of here and would crash.
   got <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    newModel <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      h
-    }
-    resized <- function(r, c) function() { h <- newModel(); clp("resize", h, r, c); h }
-    load23 <- function(h = newModel()) {
-      clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-          c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-      h
-    }
-    saved <- tempfile()
-    clp("saveModel", load23(), saved)
-    bytes <- readBin(saved, "raw", file.size(saved))
-    restoredCut <- function(n, into) function() {
-      f <- tempfile()
-      writeBin(bytes[seq_len(n)], f)
-      h <- into()
-      clp("restoreModel", h, f)
-      h
-    }
-    models <- list(new = newModel, resized23 = resized(2L, 3L), resized03 = resized(0L, 3L),
-                   resized20 = resized(2L, 0L), cut400 = restoredCut(400L, newModel),
-                   cut200 = restoredCut(200L, newModel), emptyIntoLoaded = restoredCut(0L, load23),
-                   cut300IntoLoaded = restoredCut(300L, load23))
+    quiet <- function() newModel(-1L)
+    quiet23 <- function() load23(quiet())
+    resized <- function(r, c) function() { h <- quiet(); clp("resize", h, r, c); h }
+    bytes <- savedBytes(quiet23())
+    restoredCut <- function(n, into) function() restoreBytes(bytes[seq_len(n)], into = into())$h
+    models <- list(new = quiet, resized23 = resized(2L, 3L), resized03 = resized(0L, 3L),
+                   resized20 = resized(2L, 0L), cut400 = restoredCut(400L, quiet),
+                   cut200 = restoredCut(200L, quiet), emptyIntoLoaded = restoredCut(0L, quiet23),
+                   cut300IntoLoaded = restoredCut(300L, quiet23))
     getters <- c(rows = "getNumRows", cols = "getNumCols", nnz = "getNumNnz",
                  starts = "getVecStart", lens = "getVecLen", ind = "getInd", val = "getNnz")
     lapply(models, function(make) {

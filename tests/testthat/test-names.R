@@ -101,11 +101,8 @@ test_that("rows and columns added get default names; deletions keep the others i
 test_that("names out of reach, short name vectors and bad maxima are R errors", {
   # each of these reached Clp, which crashed or read outside its lists
   got <- inChild(function() {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
     model <- function(names) {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, 0L)
+      h <- newModel()
       clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
           NULL, NULL, NULL, NULL, NULL)
       if (names) clp("copyNames", h, c("a", "bb", "ccc"), c("r1", "r2"))
@@ -160,8 +157,6 @@ test_that("the receiver is fetched before the guard; copyNames converts only aft
 
 test_that("names stay in step with the rows and columns after loads and restores", {
   got <- inChild(function() {
-    loadNamespace("Varnok")
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
     nameOf <- function(h, what, i) {
       r <- strrep(" ", 20)
       clp(what, h, i, r)
@@ -170,15 +165,10 @@ test_that("names stay in step with the rows and columns after loads and restores
     all <- function(h) c(sapply(seq_len(clp("getNumRows", h)) - 1L, nameOf, h = h, what = "rowName"),
                          sapply(seq_len(clp("getNumCols", h)) - 1L, nameOf, h = h, what = "colName"),
                          clp("lengthNames", h))
-    fresh <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      h
-    }
     load <- function(h, nc, nr) clp("loadProblem", h, nc, nr, integer(0), rep(0L, nc + 1L),
                                     numeric(0), NULL, NULL, NULL, NULL, NULL)
     out <- list()
-    h <- fresh()
+    h <- newModel(-1L)
     load(h, 3L, 2L)
     clp("copyNames", h, c("a", "bb", "ccc"), c("r1", "r2"))
     # a load with more rows and columns: old names kept, defaults for the rest
@@ -191,7 +181,7 @@ test_that("names stay in step with the rows and columns after loads and restores
     clp("addRows", h, 1L, 0, 1, c(0L, 0L), integer(0), numeric(0))
     out$added <- all(h)
     # a restored model: names where they were saved, and rows added after them
-    k <- fresh()
+    k <- newModel(-1L)
     clp("loadProblem", k, 3L, 3L, c(0L, 1L, 2L), c(0L, 1L, 2L, 3L), c(1, 1, 1), NULL, NULL,
         NULL, NULL, NULL)
     clp("copyNames", k, c("XONE", "YTWO", "ZTHREE"), c("LIM1", "LIM2", "MYEQN"))

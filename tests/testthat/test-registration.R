@@ -52,7 +52,6 @@ test_that("names outside the table are not found, even when the library exports 
   # R_init_Varnok is exported; only dynamic lookup could reach it, and calling
   # it without its argument would crash, hence the child.
   out <- inChild(function() {
-    library(Varnok)
     tryCatch(.Call("R_init_Varnok", PACKAGE = "Varnok"), error = conditionMessage)
   })
   expect_match(out, "not available for .Call")
@@ -99,7 +98,6 @@ test_that("a bad handle is reported first, except after the arguments taken befo
                fetched = if (n > 1L) 2:n %in% fetchedFirst[[name]]$fetched else FALSE)
   }))
   got <- inChild(function(cases, fetchedFirst, handles) {
-    library(Varnok)
     vapply(handles, function(handle) {
       vapply(seq_len(nrow(cases)), function(i) {
         name <- cases$name[i]

@@ -2,16 +2,6 @@
 
 getters <- c("getColPrim", "getColDual", "getRowPrim", "getRowDual")
 
-# Loads a problem into a new, silent model; rows and starts are 0-based.
-lp <- function(ncol, nrow, rows, starts, values, colLower, colUpper, obj, rowLower, rowUpper,
-               dir = 1) {
-  h <- newModel()
-  clp("loadProblem", h, ncol, nrow, as.integer(rows), as.integer(starts), as.double(values),
-      colLower, colUpper, obj, rowLower, rowUpper)
-  clp("setObjDir", h, dir)
-  h
-}
-
 test_that("a new model holds status -1, objective 0 and no arrays", {
   h <- newModel()
   expect_identical(clp("getSolStatus", h), -1L)
@@ -128,27 +118,15 @@ test_that("a restore cut short gives an R error, not a read through a missing ar
   # Clp reads the solution arrays first, then the rest; a file cut anywhere
   # leaves the counts with some arrays missing. A read through one would
   # crash, so the cuts run in a child.
-  res <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    newModel <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, 0L)
-      h
-    }
-    h <- newModel()
-    clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-        c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
+  res <- inChild(function(getters) {
+    h <- load23()
     clp("solveInitial", h)
-    f <- tempfile()
-    clp("saveModel", h, f)
-    whole <- readBin(f, "raw", file.size(f))
-    getters <- c("getColPrim", "getColDual", "getRowPrim", "getRowDual")
+    whole <- savedBytes(h)
     out <- list()
     for (cut in seq(0, length(whole) - 1, by = 4)) {
-      writeBin(whole[seq_len(cut)], f)
-      r <- newModel()
-      if (clp("restoreModel", r, f) != 1L) stop("a cut file restored")
+      restored <- restoreBytes(whole[seq_len(cut)])
+      if (restored$ret != 1L) stop("a cut file restored")
+      r <- restored$h
       counts <- c(clp("getNumCols", r), clp("getNumCols", r), clp("getNumRows", r),
                   clp("getNumRows", r))
       for (k in seq_along(getters))
@@ -157,7 +135,7 @@ test_that("a restore cut short gives an R error, not a read through a missing ar
           value = tryCatch(clp(getters[k], r), error = conditionMessage))
     }
     out
-  })
+  }, getters)
   for (g in unique(vapply(res, `[[`, "", "getter"))) {
     mine <- Filter(function(o) o$getter == g, res)
     refused <- Filter(function(o) is.character(o$value), mine)

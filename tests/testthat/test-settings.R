@@ -3,7 +3,7 @@
 childOutput <- function(fun, ...) {
   out <- tempfile()
   on.exit(unlink(out))
-  value <- callr::r(fun, args = list(...), libpath = .libPaths(), stdout = out, stderr = "|")
+  value <- inChild(fun, ..., stdout = out)
   list(value = value, lines = readLines(out))
 }
 
@@ -68,39 +68,17 @@ test_that("version is the Clp version built against, even before initCLP", {
 test_that("printModel refuses a model Clp would print through missing arrays", {
   # Clp reads the matrix unchecked, so a regression kills the process.
   res <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    model <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, -1L)
-      h
-    }
-    loaded <- function() {
-      h <- model()
-      clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-          c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-      h
-    }
-    resized <- model()
+    loaded <- function() load23(newModel(-1L))
+    resized <- newModel(-1L)
     clp("resize", resized, 1L, 2L)
-    saved <- tempfile()
-    clp("saveModel", loaded(), saved)
-    bytes <- readBin(saved, "raw", file.size(saved))
+    bytes <- savedBytes(loaded())
     restore <- function(b, ret) {
-      f <- tempfile()
-      writeBin(b, f)
-      h <- loaded()
-      stopifnot(clp("restoreModel", h, f) == ret)
-      h
+      r <- restoreBytes(b, into = loaded())
+      stopifnot(r$ret == ret)
+      r$h
     }
-    # an emptied row upper bound array: its length set to 0, its entries gone
-    rowUpper <- c(writeBin(2L, raw()), writeBin(c(4, 6), raw()))
-    at <- Position(function(i) identical(bytes[i + seq_along(rowUpper) - 1], rowUpper),
-                   seq_along(bytes))
-    noRowUpper <- c(bytes[seq_len(at - 1)], writeBin(0L, raw()),
-                    bytes[-seq_len(at + length(rowUpper) - 1)])
-    vapply(list(new = model(), resized = resized, cut = restore(bytes[1:400], 1L),
-                noRowUpper = restore(noRowUpper, 0L)),
+    vapply(list(new = newModel(-1L), resized = resized, cut = restore(bytes[1:400], 1L),
+                noRowUpper = restore(withoutRowUpper(bytes), 0L)),
            function(h) tryCatch({ clp("printModel", h, "p"); "" }, error = conditionMessage),
            "")
   })
@@ -111,11 +89,8 @@ test_that("printModel refuses a model Clp would print through missing arrays", {
 
 test_that("printModel prints the model on standard output, prefixed line by line", {
   res <- childOutput(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    h <- attr(clp("initProb", "t"), "clp_ptr")
     # level -1 silences the handler, not the printing
-    clp("setLogLevel", h, -1L)
+    h <- newModel(-1L)
     clp("loadProblem", h, 2L, 1L, c(0L, 0L), c(0L, 1L, 2L), c(1.5, 2.5), c(0, -1), c(5, 6),
         c(1, -1), -Inf, 4)
     for (p in c("PFX", "")) {
@@ -151,9 +126,7 @@ test_that("printModel prints the model on standard output, prefixed line by line
 
 test_that("the log level decides whether Clp's message handler prints", {
   res <- childOutput(function(missing) {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    h <- attr(clp("initProb", "t"), "clp_ptr")
+    h <- newModel()
     vapply(c(-1L, 0L), function(level) {
       clp("setLogLevel", h, level)
       cat("<<level ", level, "\n", sep = "")

@@ -1,15 +1,5 @@
 # Solving: the five initial solves, dual, primal and idiot.
 
-# A small LP loaded into a new, silent model.
-lp <- function(ncol, nrow, rows, starts, values, colLower, colUpper, obj, rowLower, rowUpper,
-               dir = 1) {
-  h <- newModel()
-  clp("loadProblem", h, ncol, nrow, as.integer(rows), as.integer(starts), as.double(values),
-      colLower, colUpper, obj, rowLower, rowUpper)
-  clp("setObjDir", h, dir)
-  h
-}
-
 # max 3x + 2y  s.t.  x + y <= 4,  x + 3y <= 9,  0 <= x <= 3, y >= 0:  x = 3, y = 1, objective 11
 optimal <- function() {
   lp(2L, 2L, c(0, 1, 0, 1), c(0, 2, 4), c(1, 1, 1, 3), c(0, 0), c(3, Inf), c(3, 2),
@@ -139,19 +129,6 @@ test_that("the guard runs before the second argument is converted", {
 test_that("inputs that abort Clp are refused before Clp runs, the model left as it was", {
   # Each of these killed the process before the checks; a child runs them.
   res <- inChild(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
-    newModel <- function() {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, 0L)
-      h
-    }
-    loaded <- function() {
-      h <- newModel()
-      clp("loadProblem", h, 3L, 2L, c(0L, 1L, 0L, 1L), c(0L, 2L, 3L, 4L), c(1, 2, 3, 4),
-          c(0, 0, 0), c(10, 10, 10), c(-1, -1, -1), c(-Inf, -Inf), c(4, 6))
-      h
-    }
     resized <- function(r, c) {
       h <- newModel()
       clp("resize", h, r, c)
@@ -159,14 +136,11 @@ test_that("inputs that abort Clp are refused before Clp runs, the model left as 
     }
     # A restore cut short leaves the counts and drops the objective and matrix.
     restoredCut <- function() {
-      h <- loaded()
+      h <- load23()
       clp("solveInitial", h)
-      f <- tempfile()
-      clp("saveModel", h, f)
-      writeBin(readBin(f, "raw", 220), f)
-      h2 <- newModel()
-      stopifnot(clp("restoreModel", h2, f) == 1L, clp("getNumCols", h2) == 3L)
-      h2
+      r <- restoreBytes(savedBytes(h)[1:220])
+      stopifnot(r$ret == 1L, clp("getNumCols", r$h) == 3L)
+      r$h
     }
     attempt <- function(make, method, arg) {
       h <- make()
@@ -176,9 +150,9 @@ test_that("inputs that abort Clp are refused before Clp runs, the model left as 
     }
     out <- list()
     for (v in list(3L, -1L, 10L, 12L, 100L, NA_integer_))
-      out[[paste("dual", v)]] <- attempt(loaded, "dual", v)
+      out[[paste("dual", v)]] <- attempt(load23, "dual", v)
     for (v in list(3L, 10L, 11L, 100L, 111L, 200L, -1L, NA_integer_, .Machine$integer.max))
-      out[[paste("primal", v)]] <- attempt(loaded, "primal", v)
+      out[[paste("primal", v)]] <- attempt(load23, "primal", v)
     for (rc in list(c(0L, 3L), c(2L, 3L), c(2L, 0L))) {
       make <- function() resized(rc[1], rc[2])
       for (m in c("dual", "primal", "idiot"))
@@ -202,13 +176,10 @@ test_that("an abort inside Clp's barrier becomes an R error and detaches the mod
   # This unbounded problem fails an assertion in Clp's barrier code. The
   # child prints the assertion's message on stderr, so its output is dropped
   # rather than streamed.
-  res <- callr::r(function() {
-    library(Varnok)
-    clp <- function(name, ...) .Call(name, ..., PACKAGE = "Varnok")
+  res <- inChild(function() {
     out <- list()
     for (m in c("solveInitialBarrier", "solveInitialBarrierNoCross")) {
-      h <- attr(clp("initProb", "t"), "clp_ptr")
-      clp("setLogLevel", h, 0L)
+      h <- newModel()
       clp("loadProblem", h, 2L, 1L, c(0L, 0L), c(0L, 1L, 2L), c(1, -1), c(0, 0), c(Inf, Inf),
           c(-1, -1), 2, Inf)
       msg <- tryCatch({ clp(m, h); "no error" }, error = conditionMessage)
@@ -222,7 +193,7 @@ test_that("an abort inside Clp's barrier becomes an R error and detaches the mod
       "not interrupted"
     }, interrupt = function(e) "interrupted")
     out
-  }, libpath = .libPaths())
+  })
   for (m in c("solveInitialBarrier", "solveInitialBarrierNoCross")) {
     expect_match(res[[m]]$msg, "Clp aborted the solve", fixed = TRUE)
     expect_identical(res[[m]]$after, "You passed a nil value!")
