@@ -113,32 +113,32 @@ SEXP addCols(SEXP h, SEXP n, SEXP lower, SEXP upper, SEXP obj, SEXP starts, SEXP
     return R_NilValue;
 }
 
-SEXP delRows(SEXP h, SEXP n, SEXP which) {
+using DeleteFn = void (*)(Clp_Simplex *, int, const int *);
+
+// delRows and delCols: n distinct indices of the model's rows or columns.
+static SEXP deleteSome(SEXP h, SEXP n, SEXP which, CountFn count, DeleteFn del, const char *op,
+                       const char *countWhat, const char *indexWhat) {
     Clp_Simplex *m = guard(h);
     const int *w = intData(which);
     int k = asInt(n);
-    needCount(k, "the number of rows to delete");
+    needCount(k, countWhat);
     if (k == 0) return R_NilValue;
-    needMatrix(m, "delRows");
+    needMatrix(m, op);
     needComplete(m);
-    needLength(which, k, "the row indices");
-    checkDistinct(w, k, Clp_numberRows(m), "the row indices");
-    clpCall([&] { Clp_deleteRows(m, k, w); });
+    needLength(which, k, indexWhat);
+    checkDistinct(w, k, count(m), indexWhat);
+    clpCall([&] { del(m, k, w); });
     return R_NilValue;
 }
 
+SEXP delRows(SEXP h, SEXP n, SEXP which) {
+    return deleteSome(h, n, which, Clp_numberRows, Clp_deleteRows, "delRows",
+                      "the number of rows to delete", "the row indices");
+}
+
 SEXP delCols(SEXP h, SEXP n, SEXP which) {
-    Clp_Simplex *m = guard(h);
-    const int *w = intData(which);
-    int k = asInt(n);
-    needCount(k, "the number of columns to delete");
-    if (k == 0) return R_NilValue;
-    needMatrix(m, "delCols");
-    needComplete(m);
-    needLength(which, k, "the column indices");
-    checkDistinct(w, k, Clp_numberColumns(m), "the column indices");
-    clpCall([&] { Clp_deleteColumns(m, k, w); });
-    return R_NilValue;
+    return deleteSome(h, n, which, Clp_numberColumns, Clp_deleteColumns, "delCols",
+                      "the number of columns to delete", "the column indices");
 }
 
 // Appends k empty rows or columns with the bounds a growing resize gives them:
