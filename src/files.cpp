@@ -46,23 +46,44 @@ SEXP restoreModel(SEXP h, SEXP fname) {
     const char *file = stringArg(fname, "the file name");
     Clp_Simplex *m = guard(h);
     int before = Clp_lengthNames(m);
-    int result = clpCall([&] { return Clp_restoreModel(m, file); });
+    ClpSimplex *cm = cppModel(m);
+    unsigned int options = cm->specialOptions();
+    int scaling = Clp_scalingFlag(m);
+    int result = 0;
+    char msg[512];
+    if (!clpTry([&] { result = Clp_restoreModel(m, file); }, msg, sizeof msg)) {
+        // Clp stopped half-way through its own arrays: the model can no longer
+        // be trusted, not even to be deleted, so the handle gets a new one.
+        int level = Clp_logLevel(m);
+        Clp_Simplex *fresh = clpCall([] { return Clp_newModel(); });
+        Clp_setLogLevel(fresh, level);
+        R_SetExternalPtrAddr(h, fresh);
+        Rf_error("%s; the file is not one saveModel wrote, and the handle now holds a new model",
+                 msg);
+    }
     dropStaleNames(m, before);
     // Also after a restore cut short: the names come before the matrix in the
     // file and may have been read whole.
     keepNamesInStep(m, true);
-    // Clp drops the pivot choices before it reads and makes new ones only
-    // after a complete read; every later solve or save goes through them.
-    ClpSimplex *cm = cppModel(m);
-    if (cm->dualRowPivot() == nullptr)
-        clpCall([&] {
-            ClpDualRowSteepest steepest;
-            cm->setDualRowPivotAlgorithm(steepest);
-        });
-    if (cm->primalColumnPivot() == nullptr)
-        clpCall([&] {
-            ClpPrimalColumnSteepest steepest;
-            cm->setPrimalColumnPivotAlgorithm(steepest);
-        });
+    if (result != 0) {
+        // Clp takes its settings from the file before it checks the file; the
+        // internal options and a scaling mode out of range, from a file that
+        // saveModel did not write, would abort a later solve.
+        cm->setSpecialOptions(options);
+        int read = Clp_scalingFlag(m);
+        if (read < 0 || read > 5) clpCall([&] { Clp_scaling(m, scaling); });
+        // Clp drops the pivot choices before it reads and makes new ones only
+        // after a complete read; every later solve or save goes through them.
+        if (cm->dualRowPivot() == nullptr)
+            clpCall([&] {
+                ClpDualRowSteepest steepest;
+                cm->setDualRowPivotAlgorithm(steepest);
+            });
+        if (cm->primalColumnPivot() == nullptr)
+            clpCall([&] {
+                ClpPrimalColumnSteepest steepest;
+                cm->setPrimalColumnPivotAlgorithm(steepest);
+            });
+    }
     return scalar(result);
 }
