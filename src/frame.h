@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <type_traits>
 
 #include <Clp_C_Interface.h>
 #include <CoinError.hpp>
