@@ -11,7 +11,7 @@ LIB     := $(CURDIR)/.lib
 VARNOK_NETLIB ?= $(wildcard $(abspath ../shared/data/netlib))
 export VARNOK_NETLIB
 
-.PHONY: deps install test check demo clean
+.PHONY: deps install test check demo bench clean
 
 deps:
 	tools/install-deps
@@ -34,6 +34,10 @@ check: deps
 
 demo: deps install
 	R_LIBS=$(LIB) $(RSCRIPT) -e 'library($(PKG), lib.loc = "$(LIB)"); demo("$(PKG)", package = "$(PKG)", ask = FALSE, echo = FALSE)'
+
+# Varnok against Clp called directly; prints the tables and writes bench/RESULTS.md.
+bench: deps install
+	R_LIBS=$(LIB) bench/run
 
 clean:
 	rm -rf .lib .check $(PKG)_*.tar.gz
