@@ -4,6 +4,9 @@
 //   native server        reads one command a line on stdin, answers one line
 //   native mem FILE      peak resident memory of loading and solving FILE's LP
 //
+// Built with -DBENCH_IN_R as a shared object instead, it offers the read and
+// solve to R's .Call (see benchReadAndSolve).
+//
 // Server commands (times are seconds of CLOCK_MONOTONIC around the Clp calls):
 //   mps FILE initial|dual  new model, log level 0; time readMps + the solve
 //                          -> "time status objective"
@@ -29,6 +32,45 @@ static double now() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + 1e-9 * t.tv_nsec;
 }
+
+static Clp_Simplex *quietModel() {
+    Clp_Simplex *m = Clp_newModel();
+    Clp_setLogLevel(m, 0);
+    return m;
+}
+
+struct MpsRun {
+    double time;
+    int status;
+    double objective;
+};
+
+// New model at log level 0; the time of readMps plus the solve.
+static MpsRun readAndSolve(const char *file, bool dual) {
+    Clp_Simplex *m = quietModel();
+    double t0 = now();
+    int read = Clp_readMps(m, file, 1, 0);
+    int status = read == 0 ? (dual ? Clp_dual(m, 0) : Clp_initialSolve(m)) : -9;
+    MpsRun r{now() - t0, status, Clp_objectiveValue(m)};
+    Clp_deleteModel(m);
+    return r;
+}
+
+#ifdef BENCH_IN_R
+// Built as bench/inproc.so: the same calls made from C inside the R process,
+// which tells the binding's cost from that of running in R's process at all.
+#include <R.h>
+#include <Rinternals.h>
+
+extern "C" SEXP benchReadAndSolve(SEXP file, SEXP dual) {
+    MpsRun r = readAndSolve(CHAR(STRING_ELT(file, 0)), Rf_asLogical(dual) == TRUE);
+    SEXP v = Rf_allocVector(REALSXP, 3);
+    REAL(v)[0] = r.time;
+    REAL(v)[1] = r.status;
+    REAL(v)[2] = r.objective;
+    return v;
+}
+#else
 
 // The arrays file, as bench/common.R writes it: int32 ncols, nrows, nnz; then
 // starts (ncols + 1), row indices (nnz) as int32; values (nnz), column lower,
@@ -102,11 +144,6 @@ static void load(Clp_Simplex *m, const Lp &lp) {
                     lp.rowUpper.data());
 }
 
-static Clp_Simplex *quietModel() {
-    Clp_Simplex *m = Clp_newModel();
-    Clp_setLogLevel(m, 0);
-    return m;
-}
 
 static long statusKb(const char *key) {
     FILE *f = std::fopen("/proc/self/status", "r");
@@ -183,13 +220,8 @@ static int serverMode() {
         if (cmd == "quit") break;
         if (cmd == "mps") {
             in >> arg >> how;
-            Clp_Simplex *m = quietModel();
-            double t0 = now();
-            int read = Clp_readMps(m, arg.c_str(), 1, 0);
-            int status = read == 0 ? (how == "dual" ? Clp_dual(m, 0) : Clp_initialSolve(m)) : -9;
-            double t = now() - t0;
-            std::printf("%.9f %d %.17g\n", t, status, Clp_objectiveValue(m));
-            Clp_deleteModel(m);
+            MpsRun r = readAndSolve(arg.c_str(), how == "dual");
+            std::printf("%.9f %d %.17g\n", r.time, r.status, r.objective);
         } else if (cmd == "arrays") {
             in >> arg;
             readArrays(arg.c_str(), lp);
@@ -223,3 +255,5 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: native server | native mem ARRAYS-FILE\n");
     return 2;
 }
+
+#endif

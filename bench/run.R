@@ -60,6 +60,20 @@ alternate <- function(reps, varnok, native) {
     }
     list(v = vapply(v, `[`, 0, 1), n = vapply(n, `[`, 0, 1), vLast = v[[reps]], nLast = n[[reps]])
 }
+# The same with three sides, in an order that rotates each rep.
+rotate <- function(reps, sides) {
+    for (f in sides) f()
+    times <- matrix(NA_real_, reps, length(sides), dimnames = list(NULL, names(sides)))
+    last <- list()
+    for (i in seq_len(reps)) {
+        for (k in names(sides)[(seq_along(sides) + i) %% length(sides) + 1]) {
+            r <- sides[[k]]()
+            times[i, k] <- r[1]
+            last[[k]] <- r
+        }
+    }
+    list(times = times, last = last)
+}
 repsFor <- function(seconds, budget, lo, hi) {
     if (quick) return(3L)
     as.integer(max(lo, min(hi, floor(budget / max(seconds, 1e-6)))))
@@ -105,23 +119,37 @@ if (!is.na(mpsDir)) {
         vk("delProb", h)
         c(t, status, obj)
     }
+    # The same calls from C inside this process, where bench/inproc.so is built.
+    inR <- if (file.exists("bench/inproc.so")) {
+        dll <- dyn.load(normalizePath("bench/inproc.so"))
+        getNativeSymbolInfo("benchReadAndSolve", dll)
+    }
     for (f in files) {
         name <- sub("\\.mps$", "", basename(f))
         for (how in c("initial", "dual")) {
             first <- ask(paste("mps", f, how))[1]
             if (quick && first > 0.3) next
-            reps <- repsFor(2 * first, 10, 5L, 25L)
-            r <- alternate(reps, function() varnokMps(f, how), function() ask(paste("mps", f, how)))
+            sides <- list(varnok = function() varnokMps(f, how),
+                          native = function() ask(paste("mps", f, how)))
+            if (!is.null(inR)) sides$inR <- function() .Call(inR, f, how == "dual")
+            reps <- repsFor(length(sides) * first, 12, 7L, 25L)
+            r <- rotate(reps, sides)
+            tm <- r$times; med <- apply(tm, 2, median)
+            agree <- function(a, b) a[2] == b[2] && isTRUE(all.equal(a[3], b[3], tolerance = 1e-12))
             row <- data.frame(problem = name, solve = how, reps = reps,
-                              native = median(r$n), varnok = median(r$v),
-                              ratio = median(r$v) / median(r$n),
-                              q1 = quantile(r$v / r$n, 0.25), q3 = quantile(r$v / r$n, 0.75),
-                              status = r$vLast[2], same = r$vLast[2] == r$nLast[2] &&
-                                  isTRUE(all.equal(r$vLast[3], r$nLast[3], tolerance = 1e-12)),
-                              objective = r$vLast[3])
+                              native = med[["native"]], varnok = med[["varnok"]],
+                              inR = if (is.null(inR)) NA else med[["inR"]],
+                              ratio = med[["varnok"]] / med[["native"]],
+                              q1 = quantile(tm[, "varnok"] / tm[, "native"], 0.25),
+                              q3 = quantile(tm[, "varnok"] / tm[, "native"], 0.75),
+                              own = if (is.null(inR)) NA else med[["varnok"]] / med[["inR"]],
+                              status = r$last$varnok[2],
+                              same = agree(r$last$varnok, r$last$native),
+                              objective = r$last$varnok[3])
             solveRows <- rbind(solveRows, row)
-            say(sprintf("  %-9s %-7s reps %2d  native %9.2f ms  Varnok %9.2f ms  ratio %.3f",
-                        name, how, reps, 1000 * row$native, 1000 * row$varnok, row$ratio))
+            say(sprintf("  %-9s %-7s reps %2d  native %9.2f ms  in R %9.2f ms  Varnok %9.2f ms  ratio %.3f",
+                        name, how, reps, 1000 * row$native, 1000 * row$inR, 1000 * row$varnok,
+                        row$ratio))
         }
     }
 }
@@ -343,7 +371,8 @@ if (nzchar(valgrind) && nzchar(annotate)) {
     }
     cgReps <- 10L
     cgOut <- file.path(work, "callgrind.out")
-    system2(file.path(R.home("bin"), "R"),
+    # Symbols bound at load, so that no first call pays for their lookup.
+    system2(file.path(R.home("bin"), "R"), env = "LD_BIND_NOW=1",
             c("-d", shQuote(paste("valgrind --tool=callgrind --callgrind-out-file=", cgOut, sep = "")),
               "--no-echo", "--no-restore", "-f", "bench/calls.R", "--args",
               if (is.na(smallest)) "NA" else smallest, cgReps),
@@ -372,14 +401,14 @@ if (nzchar(valgrind) && nzchar(annotate)) {
 # The report -----------------------------------------------------------------
 cpu <- sub(".*:[[:space:]]*", "", grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)[1])
 emit("# Varnok benchmark results", "",
-     sprintf("Made by `make bench` on %s: %d cores (%s), %s, Clp %s. Load average at the start %s, at the end %s (the machine is shared: every figure is a median over alternating runs of both sides, and the ratios are ratios of medians).%s",
+     sprintf("Made by `make bench` on %s: %d cores (%s), %s, Clp %s. Load average at the start %s, at the end %s (the machine is shared: every time is a median over runs that alternate between the sides compared, and the ratios are ratios of medians).%s",
              format(Sys.time(), "%Y-%m-%d %H:%M"), parallel::detectCores(), cpu,
              R.version.string, vk("version"), paste(strsplit(loadStart, " ")[[1]][1:3], collapse = " "),
              paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = " "),
              if (quick) " QUICK RUN: few repetitions, small files only." else ""),
      "", if (nzchar(Sys.getenv("BENCH_PINNED")))
-         sprintf("Both sides ran pinned to CPU %s, one at a time.", Sys.getenv("BENCH_PINNED"))
-     else "The two sides ran unpinned.", "")
+         sprintf("All sides ran pinned to CPU %s, one at a time.", Sys.getenv("BENCH_PINNED"))
+     else "The sides ran unpinned.", "")
 
 if (!is.null(solveRows)) {
     big50 <- solveRows$native >= 0.05
@@ -387,15 +416,21 @@ if (!is.null(solveRows)) {
     worst <- if (any(big50)) max(solveRows$ratio[big50]) else NA
     goal("1. read + solve, worst ratio where native >= 50 ms", ratio(worst), "<= 1.020",
          !is.na(worst) && worst <= 1.02)
+    worstOwn <- if (any(big50) && !all(is.na(solveRows$own))) max(solveRows$own[big50]) else NA
+    if (!is.na(worstOwn))
+        goal("1. read + solve, worst Varnok / same calls in R's process, where native >= 50 ms",
+             ratio(worstOwn), "<= 1.020", worstOwn <= 1.02)
     emit("## 1. Read plus solve (readMPS, then solveInitial or dual from the slack basis)", "",
-         sprintf("Files from %s. Native: bench/native making the same Clp calls at log level 0. `same` says whether status and objective agree to 1e-12. The quartiles of the ratios of each Varnok run to the native run beside it show how far the machine's noise alone spreads a ratio. Geometric mean of all ratios: **%.3f**; worst ratio among the solves of 50 ms or more native: **%s**.",
+         sprintf("Files from %s. Native: bench/native making the same Clp calls at log level 0; in R: the same code called from C inside this R process (bench/inproc.so), which has everything of Varnok's run but the binding. The three run in turn, in an order that rotates each rep. `ratio` is Varnok over native; the quartiles of the ratios of each Varnok run to the native run of the same rep show how far the machine's noise alone spreads it; `Varnok / in R` is the binding's share alone. `same` says whether status and objective agree to 1e-12. Geometric mean of all ratios: **%.3f**; worst ratio among the solves of 50 ms or more native: **%s**.",
                  mpsDir, gm, ratio(worst)), "",
          mdTable(data.frame(problem = solveRows$problem, solve = solveRows$solve,
                             reps = solveRows$reps, `native ms` = ms(solveRows$native),
+                            `in R ms` = ms(solveRows$inR),
                             `Varnok ms` = ms(solveRows$varnok), ratio = ratio(solveRows$ratio),
                             `pair ratios, quartiles` = paste(formatC(solveRows$q1, digits = 2, format = "f"),
                                                              formatC(solveRows$q3, digits = 2, format = "f"),
                                                              sep = " to "),
+                            `Varnok / in R` = ratio(solveRows$own),
                             same = ifelse(solveRows$same, "yes", "NO"), check.names = FALSE)), "")
 }
 
