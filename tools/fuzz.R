@@ -1,7 +1,7 @@
 # Fuzzer for the 60 .Call entry points.
 #
 #   Rscript tools/fuzz.R [SEED=1] [N=3000] [BATCH=60] [JOBS=8] [LIB=.lib]
-#                        [OUT=fuzz-out] [VALGRIND=0] [TIMEOUT=120] [MAXSHRINK=12]
+#                        [OUT=fuzz-out] [VALGRIND=0] [TIMEOUT=60] [MAXSHRINK=12]
 #
 # (settings may also come from the environment). It builds models in every
 # state a user can reach (new, resized, loaded, solved, named, grown, deleted,
@@ -176,7 +176,16 @@ fileVal <- function(read) pick(list(
   'local({f <- tempfile(); writeLines("GARBAGE", f); f})',
   'local({f <- tempfile(); writeBin(as.raw(0:255), f); f})',
   if (read) 'local({f <- tempfile(); clp("saveModel", h, f); f})' else "f",
+  if (read) corruptSaved() else "tempfile()",
   "f"))
+# A model saved by Clp with a few bytes changed, in its scalars or beyond.
+corruptSaved <- function() {
+  k <- sample.int(3L, 1L)
+  at <- sample(c(sample(0:207, k, replace = TRUE), sample(208:700, k, replace = TRUE)), k)
+  sprintf(paste0('local({f <- tempfile(); clp("saveModel", h, f); b <- readBin(f, "raw", 100000L); ',
+                 'at <- %s; at <- at[at <= length(b)]; b[at] <- as.raw(%s)[seq_along(at)]; writeBin(b, f); f})'),
+          intVec(at + 1L), intVec(sample(0:255, k, replace = TRUE)))
+}
 namesVec <- function(k) {
   if (k <= 0) return(pick(list("NULL", "character(0)")))
   x <- paste0(sample(c("a", "bb", "ccc", "", "longername_", "x"), k, replace = TRUE),
@@ -339,7 +348,7 @@ crashes <- function(r) r$kind != "ok"
 # while the rest still crashes, until no single step can go.
 shrink <- function(steps, cfg, kind) {
   still <- function(s) {
-    r <- runSteps(s, cfg, timeout = if (kind == "hang") 60 else cfg$TIMEOUT)
+    r <- runSteps(s, cfg, timeout = if (kind == "hang") min(cfg$TIMEOUT, 15) else cfg$TIMEOUT)
     r$kind == kind || (kind == "crash" && r$kind == "memory error")
   }
   chunk <- max(1L, length(steps) %/% 2L)
@@ -365,11 +374,11 @@ main <- function(args) {
   cfg <- list(SEED = setting(args, "SEED", 1), N = setting(args, "N", 3000),
               BATCH = setting(args, "BATCH", 60), JOBS = setting(args, "JOBS", 8),
               LIB = setting(args, "LIB", ".lib"), OUT = setting(args, "OUT", "fuzz-out"),
-              VALGRIND = setting(args, "VALGRIND", 0) != 0, TIMEOUT = setting(args, "TIMEOUT", 120),
+              VALGRIND = setting(args, "VALGRIND", 0) != 0, TIMEOUT = setting(args, "TIMEOUT", 60),
               MAXSHRINK = setting(args, "MAXSHRINK", 12),
               SUPP = setting(args, "SUPP", file.path(dirname(self), "valgrind.supp")))
   cfg$SELF <- normalizePath(self)
-  if (cfg$VALGRIND && cfg$TIMEOUT == 120) cfg$TIMEOUT <- 3600
+  if (cfg$VALGRIND && cfg$TIMEOUT == 60) cfg$TIMEOUT <- 3600
   if (nzchar(cfg$LIB)) cfg$LIB <- normalizePath(cfg$LIB, mustWork = TRUE)
   if (nzchar(cfg$SUPP) && file.exists(cfg$SUPP)) cfg$SUPP <- normalizePath(cfg$SUPP)
   dir.create(cfg$OUT, showWarnings = FALSE, recursive = TRUE)
@@ -378,6 +387,7 @@ main <- function(args) {
   set.seed(cfg$SEED)
   nb <- ceiling(cfg$N / cfg$BATCH)
   batches <- lapply(seq_len(nb), function(i) makeBatch(min(cfg$BATCH, cfg$N - (i - 1) * cfg$BATCH)))
+  saveRDS(batches, file.path(cfg$OUT, "batches.rds"))
   results <- parallel::mclapply(batches, function(b) runSteps(as.list(b$code), cfg),
                                 mc.cores = cfg$JOBS, mc.preschedule = FALSE)
 
@@ -396,6 +406,19 @@ main <- function(args) {
   errs <- outcomes[isCall & !is.na(outcomes) & outcomes != "ok"]
   errs <- gsub("-?[0-9]+(\\.[0-9]+)?(e[-+]?[0-9]+)?", "N", errs)
   errs <- gsub("'[^']*'", "'.'", errs)
+
+  # Where Clp threw or aborted and the library caught it: not crashes, but a
+  # check before the call would keep the model usable.
+  allCode <- unlist(lapply(batches, `[[`, "code"))
+  # The state each call ran in: the batch's last state built before it.
+  where <- unlist(lapply(seq_along(batches), function(i)
+    sprintf("batch %d step %d", i, seq_along(batches[[i]]$code))))
+  inState <- unlist(lapply(batches, function(b) {
+    k <- cumsum(!is.na(b$state)); ifelse(k > 0, b$state[!is.na(b$state)][pmax(k, 1L)], "none")
+  }))
+  caught <- which(isCall & !is.na(outcomes) & grepl("^error: Clp (failed|aborted)", outcomes))
+  caughtKind <- gsub("-?[0-9]+", "N", outcomes[caught])
+  caughtFirst <- caught[!duplicated(caughtKind)]
 
   bad <- which(vapply(results, crashes, logical(1)))
   found <- list(); seen <- character(0)
@@ -433,6 +456,11 @@ main <- function(args) {
     "most frequent R errors:",
     paste0("  ", utils::head(names(sort(table(errs), decreasing = TRUE)), 25), " (",
            utils::head(sort(table(errs), decreasing = TRUE), 25), ")"),
+    "", sprintf("calls on which Clp threw or aborted and the library caught it: %d; first of each kind:",
+                length(caught)),
+    if (length(caughtFirst)) paste0("  [", where[caughtFirst], ", in state ", inState[caughtFirst], "] ",
+                                    substr(allCode[caughtFirst], 1, 300), "\n    -> ",
+                                    outcomes[caughtFirst]),
     "")
   if (length(found) == 0) {
     lines <- c(lines, "no crash found")
