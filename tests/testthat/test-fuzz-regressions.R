@@ -62,19 +62,53 @@ test_that("a restore that fails leaves a model that later loads, solves and save
 })
 
 test_that("a restore of a file saveModel did not write leaves a model that later calls survive", {
-  mpsStart <- quote({
+  # The first n lines of a small MPS file, in a file of their own.
+  mps <- function(n = 22L) bquote({
     f <- tempfile(fileext = ".mps")
-    writeLines(c("NAME          TESTPROB", "ROWS", " N  COST", " L  LIM1", " G  LIM2"), f)
+    writeLines(utils::head(c(
+      "NAME          TESTPROB", "ROWS", " N  COST", " L  LIM1", " G  LIM2", " E  MYEQN",
+      "COLUMNS", "    XONE      COST         1.0   LIM1         1.0",
+      "    XONE      LIM2         1.0", "    YTWO      COST         2.0   LIM1         1.0",
+      "    YTWO      MYEQN       -1.0", "    ZTHREE    COST        -1.0   LIM2         1.0",
+      "    ZTHREE    MYEQN        1.0", "RHS", "    RHS       COST        10.0",
+      "    RHS       LIM1         4.0   LIM2         1.0", "    RHS       MYEQN        7.0",
+      "BOUNDS", " UP BND       XONE         4.0", " LO BND       YTWO        -1.0",
+      " UP BND       YTWO         1.0", "ENDATA"), .(n)), f)
+    f
+  })
+  # A saved model with a byte of its pivot choices changed.
+  corrupted <- function(at, to) bquote({
+    f <- tempfile()
+    clp("saveModel", h, f)
+    b <- readBin(f, "raw", 100000L)
+    b[.(at)] <- as.raw(.(to))
+    writeBin(b, f)
     f
   })
   cases <- list(
+    pivotChoice = list(quote(h <- load23()),
+                       bquote(clp("restoreModel", h, .(corrupted(c(449L, 197L, 510L),
+                                                                 c(115L, 20L, 130L)))))),
+    pivotChoiceAfterDelete = list(quote(h <- load23()), quote(clp("delCols", h, 1L, 1L)),
+                                  bquote(clp("restoreModel", h, .(corrupted(c(346L, 197L, 8L),
+                                                                            c(143L, 241L, 174L)))))),
+    mpsThenDual = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mps()))),
+                       quote(clp("loadProblem", h, 0L, 3L, integer(0), 0L, numeric(0), NULL,
+                                 numeric(0), numeric(0), c(6.8, 8.1, -2.4), c(2.5, 1.1e+27, 1e+300))),
+                       quote(clp("dual", h, 1L))),
+    mpsThenPrimal = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mps()))),
+                         quote(clp("loadMatrix", h, 3L, 3L, 2L, c(0L, 0L, 1L, 1L), -5.9)),
+                         quote(clp("solveInitialPrimal", h))),
+    mpsThenRead = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mps(11L)))),
+                       bquote(clp("readMPS", h, .(mps()), 1L, 0L)),
+                       quote(clp("solveInitialBarrier", h))),
     bytes = steps(h <- newModel(),
                   clp("restoreModel", h, { f <- tempfile(); writeBin(as.raw(0:255), f); f }),
                   clp("resize", h, 3L, 3L)),
     ones = steps(h <- newModel(),
                  clp("restoreModel", h, { f <- tempfile(); writeBin(as.raw(rep(1, 4000)), f); f }),
                  clp("resize", h, 1L, 1L), clp("solveInitial", h), clp("saveModel", h, tempfile())),
-    mps = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mpsStart))),
+    mps = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mps(5L)))),
                quote(clp("loadProblem", h, 4L, 1L, rep(0L, 102), c(0L, 0L, 1L, 1L, 102L),
                          rep(1, 102), NULL, NULL, NULL, NULL, NULL)),
                quote(clp("solveInitialDual", h))),
