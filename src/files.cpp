@@ -42,36 +42,65 @@ SEXP saveModel(SEXP h, SEXP fname) {
     return scalar(clpCall([&] { return Clp_saveModel(m, file); }));
 }
 
+// The settings Clp takes from a saved model's header before it checks the rest
+// of the file. A failed restore gets the model's own back: those of a file
+// that saveModel did not write are whatever its bytes say, and a later solve
+// would trip Clp's assertions on them.
+struct Settings {
+    double direction, dualBound, infeasibilityCost, dbl[ClpLastDblParam];
+    int ints[ClpLastIntParam], algorithm, scaling;
+    unsigned int options;
+};
+
+static void takeSettings(const ClpSimplex *cm, Settings &s) {
+    s.direction = cm->optimizationDirection();
+    s.dualBound = cm->dualBound();
+    s.infeasibilityCost = cm->infeasibilityCost();
+    for (int k = 0; k < ClpLastDblParam; k++) cm->getDblParam(ClpDblParam(k), s.dbl[k]);
+    for (int k = 0; k < ClpLastIntParam; k++) cm->getIntParam(ClpIntParam(k), s.ints[k]);
+    s.algorithm = cm->algorithm();
+    s.scaling = cm->scalingFlag();
+    s.options = cm->specialOptions();
+}
+
+static void putSettings(ClpSimplex *cm, const Settings &s) {
+    cm->setOptimizationDirection(s.direction);
+    cm->setDualBound(s.dualBound);
+    cm->setInfeasibilityCost(s.infeasibilityCost);
+    for (int k = 0; k < ClpLastDblParam; k++) cm->setDblParam(ClpDblParam(k), s.dbl[k]);
+    for (int k = 0; k < ClpLastIntParam; k++) cm->setIntParam(ClpIntParam(k), s.ints[k]);
+    cm->setAlgorithm(s.algorithm);
+    cm->scaling(s.scaling);
+    cm->setSpecialOptions(s.options);
+}
+
 SEXP restoreModel(SEXP h, SEXP fname) {
     const char *file = stringArg(fname, "the file name");
     Clp_Simplex *m = guard(h);
     int before = Clp_lengthNames(m);
     ClpSimplex *cm = cppModel(m);
-    unsigned int options = cm->specialOptions();
-    int scaling = Clp_scalingFlag(m);
+    Settings own;
+    takeSettings(cm, own);
     int result = 0;
     char msg[512];
-    if (!clpTry([&] { result = Clp_restoreModel(m, file); }, msg, sizeof msg)) {
-        // Clp stopped half-way through its own arrays: the model can no longer
-        // be trusted, not even to be deleted, so the handle gets a new one.
-        int level = Clp_logLevel(m);
-        Clp_Simplex *fresh = clpCall([] { return Clp_newModel(); });
-        Clp_setLogLevel(fresh, level);
-        R_SetExternalPtrAddr(h, fresh);
-        Rf_error("%s; the file is not one saveModel wrote, and the handle now holds a new model",
-                 msg);
+    // Clp trusts the file to be one saveModel wrote; a damaged one can make
+    // it throw or abort half-way through its own arrays, and the model can
+    // then no longer be trusted, not even to be deleted.
+    ClpOutcome outcome = runGuarded([&] { result = Clp_restoreModel(m, file); }, msg, sizeof msg);
+    if (outcome != ClpOutcome::done) {
+        abandonModel(h);
+        Rf_error("%s; the file is not one saveModel wrote, and the model has been detached from "
+                 "its handle",
+                 outcome == ClpOutcome::aborted
+                     ? "Clp aborted the restore on a failed internal check (its message is above)"
+                     : msg);
     }
     dropStaleNames(m, before);
     // Also after a restore cut short: the names come before the matrix in the
     // file and may have been read whole.
-    keepNamesInStep(m, true);
+    keepNamesInStep(m, true, result == 0);
     if (result != 0) {
-        // Clp takes its settings from the file before it checks the file; the
-        // internal options and a scaling mode out of range, from a file that
-        // saveModel did not write, would abort a later solve.
-        cm->setSpecialOptions(options);
-        int read = Clp_scalingFlag(m);
-        if (read < 0 || read > 5) clpCall([&] { Clp_scaling(m, scaling); });
+        clpCall([&] { putSettings(cm, own); });
         // Clp drops the pivot choices before it reads and makes new ones only
         // after a complete read; every later solve or save goes through them.
         if (cm->dualRowPivot() == nullptr)

@@ -6,6 +6,8 @@
 #ifndef VARNOK_FRAME_H
 #define VARNOK_FRAME_H
 
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -56,11 +58,47 @@ bool clpTry(F &&f, char *msg, size_t size) {
     return false;
 }
 
+// This Clp build keeps its assertions, and a few models and files make one
+// fail (the barrier on some unbounded problems, a damaged saved model), which
+// would abort the R process. runTrapped runs f with SIGABRT turned into a jump
+// back to it, and returns false when Clp aborted. Clp's frames are then
+// abandoned half-way, so the model they leave must never be touched again:
+// abandonModel detaches it from its handle and leaks it rather than delete it.
+extern sigjmp_buf abortJump;
+void armAbortTrap(struct sigaction *previous);
+void disarmAbortTrap(const struct sigaction *previous);
+void abandonModel(SEXP h);
+
+template <class F>
+bool runTrapped(F &&f) {
+    struct sigaction previous;
+    armAbortTrap(&previous);
+    if (sigsetjmp(abortJump, 1) != 0) {
+        disarmAbortTrap(&previous);
+        return false;
+    }
+    f();
+    disarmAbortTrap(&previous);
+    return true;
+}
+
+// Runs one call into Clp under both the abort trap and the exception boundary.
+enum class ClpOutcome { done, threw, aborted };
+template <class F>
+ClpOutcome runGuarded(F &&f, char *msg, size_t size) {
+    bool ok = true;
+    if (!runTrapped([&] { ok = clpTry(f, msg, size); })) return ClpOutcome::aborted;
+    return ok ? ClpOutcome::done : ClpOutcome::threw;
+}
+
 // Keeps Clp's row and column name lists as long as the model's rows and
 // columns after Clp replaced the problem (loads, reads, restores), where it can
 // leave them out of step. After a restore, a list that Clp left twice as long
-// with the saved names in its second half is put back as it was saved.
-void keepNamesInStep(Clp_Simplex *m, bool restored);
+// with the saved names in its second half is put back as it was saved. Names
+// missing from a list get Clp's default names, or, without fillDefaults (after
+// a failed restore, whose counts come from a file that may not be Clp's), the
+// model loses its names.
+void keepNamesInStep(Clp_Simplex *m, bool restored, bool fillDefaults = true);
 
 // Argument conversions.
 inline int asInt(SEXP x) { return Rf_asInteger(x); }

@@ -85,3 +85,26 @@ ClpSimplex *cppModel(Clp_Simplex *m) {
     if (!same) Rf_error("this build of Clp keeps its model where Varnok cannot reach it");
     return cm;
 }
+
+sigjmp_buf abortJump;
+static volatile sig_atomic_t trapping = 0;
+
+extern "C" void onAbort(int) {
+    if (trapping) siglongjmp(abortJump, 1);
+}
+
+void armAbortTrap(struct sigaction *previous) {
+    struct sigaction trap;
+    std::memset(&trap, 0, sizeof trap);
+    trap.sa_handler = onAbort;
+    sigemptyset(&trap.sa_mask);
+    sigaction(SIGABRT, &trap, previous);
+    trapping = 1;
+}
+
+void disarmAbortTrap(const struct sigaction *previous) {
+    trapping = 0;
+    sigaction(SIGABRT, previous, nullptr);
+}
+
+void abandonModel(SEXP h) { R_ClearExternalPtr(h); }

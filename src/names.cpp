@@ -31,7 +31,7 @@ static bool allEmpty(const std::vector<std::string> *names, int n) {
     return true;
 }
 
-void keepNamesInStep(Clp_Simplex *m, bool restored) {
+void keepNamesInStep(Clp_Simplex *m, bool restored, bool fillDefaults) {
     ClpModel *cm = cppModel(m);
     const std::vector<std::string> *rn = cm->rowNames(), *cn = cm->columnNames();
     int nr = Clp_numberRows(m), nc = Clp_numberColumns(m);
@@ -45,6 +45,10 @@ void keepNamesInStep(Clp_Simplex *m, bool restored) {
     // Clp's restore lengthens each list by the saved count and appends the
     // saved names after empty ones.
     bool shifted = restored && sr == 2 * nr && sc == 2 * nc && allEmpty(rn, nr) && allEmpty(cn, nc);
+    if (!shifted && !fillDefaults && (sr < nr || sc < nc)) {
+        Clp_dropNames(m);
+        return;
+    }
     const char **rows = (const char **)R_alloc((size_t)(nr > 0 ? nr : 1), sizeof(char *));
     const char **cols = (const char **)R_alloc((size_t)(nc > 0 ? nc : 1), sizeof(char *));
     for (int i = 0; i < nr; i++) rows[i] = nameOrDefault(rn, i, shifted ? nr : 0, 'R');

@@ -1,58 +1,28 @@
 // Solving: the five initial solves, dual and primal simplex runs, and idiot.
-#include <csetjmp>
-#include <csignal>
-
 #include <ClpSimplex.hpp>
 #include <cmath>
 
 #include "checks.h"
-
-// This Clp build keeps its assertions, and a few valid models make one fail
-// inside a solve (the barrier on some unbounded problems), which would abort
-// the R process. While a solve runs, SIGABRT jumps back here instead, and the
-// call ends in an R error. Clp's frames are abandoned half-way, so the model
-// they leave is never touched again: it is detached from its handle and
-// leaked rather than deleted.
-static sigjmp_buf abortJump;
-static volatile sig_atomic_t trapping = 0;
-
-extern "C" void onAbort(int) {
-    if (trapping) siglongjmp(abortJump, 1);
-}
 
 // Every solve reads all the bound and objective arrays of a model that has
 // rows or columns; a restored file can leave one of them out.
 template <class F>
 static int runSolve(SEXP h, Clp_Simplex *m, F &&solve) {
     needProblemArrays(m);
-    struct sigaction trap, oldAbort, oldInt;
-    std::memset(&trap, 0, sizeof trap);
-    trap.sa_handler = onAbort;
-    sigemptyset(&trap.sa_mask);
-    // The initial solves put a SIGINT handler of Clp's in place until they return.
+    // The initial solves put a SIGINT handler of Clp's in place until they
+    // return, so an abort in between leaves it there.
+    struct sigaction oldInt;
     sigaction(SIGINT, nullptr, &oldInt);
-    sigaction(SIGABRT, &trap, &oldAbort);
-
     char msg[512];
-    volatile int status = -1;
-    volatile bool ok = true;
-    bool aborted = false;
-    if (sigsetjmp(abortJump, 1) == 0) {
-        trapping = 1;
-        ok = clpTry([&] { status = solve(); }, msg, sizeof msg);
-    } else {
-        aborted = true;
-    }
-    trapping = 0;
-    sigaction(SIGABRT, &oldAbort, nullptr);
-
-    if (aborted) {
+    int status = -1;
+    ClpOutcome outcome = runGuarded([&] { status = solve(); }, msg, sizeof msg);
+    if (outcome == ClpOutcome::aborted) {
         sigaction(SIGINT, &oldInt, nullptr);
-        R_ClearExternalPtr(h);
+        abandonModel(h);
         Rf_error("Clp aborted the solve on a failed internal check (its message is above); "
                  "the model is no longer usable and has been detached from its handle");
     }
-    if (!ok) Rf_error("%s", msg);
+    if (outcome == ClpOutcome::threw) Rf_error("%s", msg);
     return status;
 }
 
