@@ -11,7 +11,7 @@ LIB     := $(CURDIR)/.lib
 VARNOK_NETLIB ?= $(wildcard $(abspath ../shared/data/netlib))
 export VARNOK_NETLIB
 
-.PHONY: deps install test check demo bench clean
+.PHONY: deps install test check demo bench memcheck fuzz clean
 
 deps:
 	tools/install-deps
@@ -38,6 +38,16 @@ demo: deps install
 # Varnok against Clp called directly; prints the tables and writes bench/RESULTS.md.
 bench: deps install
 	R_LIBS=$(LIB) bench/run
+
+# The test suite under valgrind memcheck, one process per test file; logs in .check/memcheck.
+memcheck: deps install
+	R_LIBS=$(LIB) $(RSCRIPT) tools/memcheck.R OUT=.check/memcheck
+
+# Hostile calls on every entry point in child processes; SEED and N choose the run.
+SEED ?= 1
+N    ?= 3000
+fuzz: deps install
+	R_LIBS=$(LIB) $(RSCRIPT) tools/fuzz.R SEED=$(SEED) N=$(N) LIB=$(LIB) OUT=.check/fuzz
 
 clean:
 	rm -rf .lib .check $(PKG)_*.tar.gz

@@ -5,8 +5,8 @@
 #
 #   R_LIBS=.lib Rscript tools/memcheck.R [JOBS=cores-1] [OUT=.memcheck] [FILTER=regex]
 #
-# Child processes that tests start (callr) are not traced. The Netlib test is
-# left out (far too slow under valgrind). Known noise of R and Clp is
+# Child processes that tests start (callr) are not traced. The Netlib test and
+# the fuzz regressions are left out (see below). Known noise of R and Clp is
 # suppressed by tools/valgrind.supp, each entry with its reason.
 
 args <- commandArgs(trailingOnly = TRUE)
@@ -21,7 +21,9 @@ filter <- setting("FILTER", "")
 supp <- normalizePath("tools/valgrind.supp", mustWork = TRUE)
 
 files <- list.files("tests/testthat", pattern = "^test-.*\\.R$", full.names = TRUE)
-files <- files[basename(files) != "test-netlib.R"]
+# Netlib is far too slow under valgrind; every call of the fuzz regressions runs
+# in an untraced child, so valgrind would only slow their parent down.
+files <- files[!basename(files) %in% c("test-netlib.R", "test-fuzz-regressions.R")]
 if (nzchar(filter)) files <- files[grepl(filter, basename(files))]
 unlink(out, recursive = TRUE)
 dir.create(out, recursive = TRUE)
@@ -56,6 +58,8 @@ runOne <- function(f) {
 }
 
 Sys.unsetenv("VARNOK_NETLIB")
+# Tests that would take hours under valgrind (gctorture) look for this.
+Sys.setenv(VARNOK_MEMCHECK = "1")
 t0 <- Sys.time()
 runs <- parallel::mclapply(files, runOne, mc.cores = jobs, mc.preschedule = FALSE)
 
