@@ -19,6 +19,8 @@ jobs <- as.integer(setting("JOBS", as.character(max(1L, parallel::detectCores() 
 out <- setting("OUT", ".memcheck")
 filter <- setting("FILTER", "")
 supp <- normalizePath("tools/valgrind.supp", mustWork = TRUE)
+if (!nzchar(Sys.which("valgrind")))
+  stop("memcheck needs valgrind (Debian: apt-get install valgrind)", call. = FALSE)
 
 files <- list.files("tests/testthat", pattern = "^test-.*\\.R$", full.names = TRUE)
 # Netlib is far too slow under valgrind; every call of the fuzz regressions runs
