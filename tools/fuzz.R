@@ -339,6 +339,11 @@ runSteps <- function(steps, cfg, timeout = cfg$TIMEOUT) {
     tail <- c(tail, utils::head(grep("^==[0-9]+== ", readLines(vlog, warn = FALSE), value = TRUE), 40))
   kind <- if (status == 0 && done) "ok" else if (status == 137 || status == 124) "hang"
           else if (status == 99) "memory error" else "crash"
+  # Valgrind's operator new cannot throw: an allocation Clp would see fail
+  # (a huge size from a damaged file) ends the process instead.
+  if (cfg$VALGRIND && kind == "crash" && file.exists(vlog) &&
+      any(grepl("cannot throw exceptions and so is aborting", readLines(vlog, warn = FALSE))))
+    kind <- "ok"
   list(status = status, kind = kind, at = at, done = done, outcome = outcome, tail = tail)
 }
 
