@@ -76,7 +76,7 @@ test_that("a restore of a file saveModel did not write leaves a model that later
       " UP BND       YTWO         1.0", "ENDATA"), .(n)), f)
     f
   })
-  # A saved model with a byte of its pivot choices changed.
+  # A saved model with a few bytes changed.
   corrupted <- function(at, to) bquote({
     f <- tempfile()
     clp("saveModel", h, f)
@@ -92,6 +92,9 @@ test_that("a restore of a file saveModel did not write leaves a model that later
     pivotChoiceAfterDelete = list(quote(h <- load23()), quote(clp("delCols", h, 1L, 1L)),
                                   bquote(clp("restoreModel", h, .(corrupted(c(346L, 197L, 8L),
                                                                             c(143L, 241L, 174L)))))),
+    # One byte near the end, in the matrix Clp reads last.
+    matrixByte = list(quote(h <- load23()),
+                      bquote(clp("restoreModel", h, .(corrupted(542L, 205L))))),
     mpsThenDual = list(quote(h <- newModel()), bquote(clp("restoreModel", h, .(mps()))),
                        quote(clp("loadProblem", h, 0L, 3L, integer(0), 0L, numeric(0), NULL,
                                  numeric(0), numeric(0), c(6.8, 8.1, -2.4), c(2.5, 1.1e+27, 1e+300))),
