@@ -36,8 +36,8 @@ SEXP saveModel(SEXP h, SEXP fname) {
     // Clp empties the file before it reads the matrix and its last column.
     needMatrix(m, "saveModel");
     if (Clp_numberColumns(m) < 1) Rf_error("saveModel needs a model with at least one column");
-    // Clp aborts on name lists out of step with the counts, which a shrinking
-    // resize leaves behind.
+    // Clp aborts on name lists out of step with the counts. Every change keeps
+    // them in step; this costs a comparison and makes sure before Clp would abort.
     keepNamesInStep(m, false);
     return scalar(clpCall([&] { return Clp_saveModel(m, file); }));
 }
